@@ -1,0 +1,11 @@
+# The program's version record, kept in one place. The Windows resource script
+# and the Linux desktop entry are both written from these values.
+set(LUMETRA_FILE_VERSION "1.0.0.1")
+set(LUMETRA_PRODUCT_NAME "Lumetra")
+set(LUMETRA_VERSION_TEXT "1.00.0001")
+set(LUMETRA_INTERNAL_NAME "Lumetra")
+set(LUMETRA_ORIGINAL_FILENAME "Lumetra.exe")
+set(LUMETRA_COMPANY_DOMAIN "kestrova.example")
+set(LUMETRA_MAKER_URL "http://www.kestrova.example/")
+set(LUMETRA_LANGUAGE_ID "0x0409")
+set(LUMETRA_CODE_PAGE "1200")
