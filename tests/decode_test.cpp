@@ -138,6 +138,11 @@ TEST(DecodeBmp, RejectsMalformedFiles)
         { "cut in the information header", truncate_to(40) },
         { "cut in the first row", truncate_to(60) },
         { "cut by one byte", truncate_to(77) },
+        // The same cuts with the file size field cleared, as some writers
+        // leave it, so that the checks behind it are reached.
+        { "cut in the information header, no file size", [](Bytes& b) { put_u32(b, 2, 0); b.resize(40); } },
+        { "cut in the first row, no file size", [](Bytes& b) { put_u32(b, 2, 0); b.resize(60); } },
+        { "cut by one byte, no file size", [](Bytes& b) { put_u32(b, 2, 0); b.resize(77); } },
         { "wrong magic", [](Bytes& b) { b[1] = 'A'; } },
         { "file size beyond the end", [](Bytes& b) { put_u32(b, 2, 79); } },
         { "pixel offset past the end", [](Bytes& b) { put_u32(b, 10, 0xFFFFFFF0); } },
@@ -158,6 +163,178 @@ TEST(DecodeBmp, RejectsMalformedFiles)
         { "run-length compression", [](Bytes& b) { put_u32(b, 30, 1); } },
     };
     expect_all_rejected(valid, cases, decoder(platform::decode_bmp));
+}
+
+
+// The placeable header's checksum, made right again after a test has
+// changed one of the header's fields on purpose.
+void fix_checksum(Bytes& bytes)
+{
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < 20; i += 2)
+        sum ^= std::uint32_t { bytes[i] } | (std::uint32_t { bytes[i + 1] } << 8);
+    put_u16(bytes, 20, sum);
+}
+
+// Builds a metafile from hand-made records, for the record kinds the writer
+// never produces. Each record is given as its function and its 16-bit words.
+struct Record {
+    std::uint16_t function;
+    std::vector<std::uint16_t> words;
+};
+
+Bytes metafile(int right, int bottom, int units_per_inch, const std::vector<Record>& records)
+{
+    Bytes out;
+    auto u16 = [&](std::uint32_t v) { out.push_back(static_cast<std::uint8_t>(v)); out.push_back(static_cast<std::uint8_t>(v >> 8)); };
+    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    u32(0x9AC6CDD7);
+    for (std::uint32_t v : { 0u, 0u, 0u, static_cast<std::uint32_t>(right), static_cast<std::uint32_t>(bottom), static_cast<std::uint32_t>(units_per_inch) })
+        u16(v);
+    u32(0);
+    u16(0);
+    fix_checksum(out);
+    std::size_t const start = out.size();
+    for (std::uint32_t v : { 1u, 9u, 0x0300u, 0u, 0u, 0u, 0u, 0u, 0u })
+        u16(v);
+    for (const Record& record : records) {
+        u32(static_cast<std::uint32_t>(3 + record.words.size()));
+        u16(record.function);
+        for (std::uint16_t word : record.words)
+            u16(word);
+    }
+    put_u32(out, start + 6, static_cast<std::uint32_t>((out.size() - start) / 2));
+    return out;
+}
+
+// The words of a 24-bit DIB (information header and rows) of the picture.
+std::vector<std::uint16_t> dib_words(const Image& image, int bits = 24)
+{
+    Bytes const bmp = imgwrite::encode_bmp24(image);
+    Bytes dib(bmp.begin() + 14, bmp.end());
+    put_u16(dib, 14, static_cast<std::uint32_t>(bits));
+    std::vector<std::uint16_t> words;
+    for (std::size_t i = 0; i < dib.size(); i += 2)
+        words.push_back(static_cast<std::uint16_t>(dib[i] | (dib[i + 1] << 8)));
+    return words;
+}
+
+std::vector<std::uint16_t> join(std::vector<std::uint16_t> head, const std::vector<std::uint16_t>& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+constexpr std::uint16_t k_rop_low = 0x0020, k_rop_high = 0x00CC; // SRCCOPY, low word first
+
+TEST(DecodeWmf, RoundTripsEveryRowPadding)
+{
+    for (int width : { 1, 2, 3, 4, 17 }) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        Image const image = gradient(width, 3);
+        auto const decoded = platform::decode_wmf(imgwrite::encode_wmf_bitmap(image));
+        ASSERT_TRUE(decoded) << decoded.error().message;
+        EXPECT_TRUE(same_pixels(image, *decoded));
+    }
+}
+
+TEST(DecodeWmf, AcceptsEachWayOfCopyingTheBitmap)
+{
+    Image const image = gradient(3, 2);
+    auto const dib = dib_words(image);
+    Record const eof { 0x0000, {} };
+    struct Case {
+        const char* name;
+        int right, bottom, units_per_inch;
+        std::vector<Record> records;
+    };
+    std::vector<Case> const cases = {
+        { "DIBBITBLT", 3, 2, 96, { { 0x0940, join({ k_rop_low, k_rop_high, 0, 0, 2, 3, 0, 0 }, dib) }, eof } },
+        { "DIBSTRETCHBLT", 3, 2, 96, { { 0x0B41, join({ k_rop_low, k_rop_high, 2, 3, 0, 0, 2, 3, 0, 0 }, dib) }, eof } },
+        { "STRETCHDIB after comments and state", 3, 2, 96,
+            { { 0x001E, {} }, { 0x0626, { 15, 4, 0x4241, 0x4443 } }, { 0x0209, { 0, 0 } }, { 0x0127, { 0xFFFF } },
+                { 0x0F43, join({ k_rop_low, k_rop_high, 0, 2, 3, 0, 0, 2, 3, 0, 0 }, dib) }, eof } },
+        { "frame in twips", 45, 30, 1440, { { 0x0940, join({ k_rop_low, k_rop_high, 0, 0, 2, 3, 0, 0 }, dib) }, eof } },
+        { "window moved to the bitmap", 3, 2, 96,
+            { { 0x020B, { 7, 5 } }, { 0x0940, join({ k_rop_low, k_rop_high, 0, 0, 2, 3, 7, 5 }, dib) }, eof } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const decoded = platform::decode_wmf(metafile(c.right, c.bottom, c.units_per_inch, c.records));
+        ASSERT_TRUE(decoded) << decoded.error().message << " at " << decoded.error().offset;
+        EXPECT_TRUE(same_pixels(image, *decoded));
+    }
+}
+
+TEST(DecodeWmf, RejectsMetafilesThatDoNotShowOneBitmapUnchanged)
+{
+    Image const image = gradient(3, 2);
+    auto const dib = dib_words(image);
+    Record const eof { 0x0000, {} };
+    Record const blit { 0x0940, join({ k_rop_low, k_rop_high, 0, 0, 2, 3, 0, 0 }, dib) };
+    struct Case {
+        const char* name;
+        int right, bottom;
+        std::vector<Record> records;
+    };
+    std::vector<Case> const cases = {
+        { "second bitmap", 3, 2, { blit, blit, eof } },
+        { "no bitmap", 3, 2, { { 0x0103, { 8 } }, eof } },
+        { "no end record", 3, 2, { blit } },
+        { "a drawing record", 3, 2, { { 0x0213, { 1, 1 } }, blit, eof } },
+        { "frame larger than the bitmap", 4, 2, { blit, eof } },
+        { "stretched", 3, 2, { { 0x0B41, join({ k_rop_low, k_rop_high, 2, 3, 0, 0, 4, 6, 0, 0 }, dib) }, eof } },
+        { "part of the bitmap", 3, 2, { { 0x0B41, join({ k_rop_low, k_rop_high, 1, 3, 0, 0, 1, 3, 0, 0 }, dib) }, eof } },
+        { "inverted copy", 3, 2, { { 0x0940, join({ 0x0008, 0x0033, 0, 0, 2, 3, 0, 0 }, dib) }, eof } },
+        { "palette colours", 3, 2, { { 0x0F43, join({ k_rop_low, k_rop_high, 1, 2, 3, 0, 0, 2, 3, 0, 0 }, dib) }, eof } },
+        { "8-bit bitmap", 3, 2, { { 0x0940, join({ k_rop_low, k_rop_high, 0, 0, 2, 3, 0, 0 }, dib_words(image, 8)) }, eof } },
+        { "bitmap record without a bitmap", 3, 2, { { 0x0940, { k_rop_low, k_rop_high, 0, 0, 2, 3, 0, 0, 0 } }, eof } },
+        { "window larger than the bitmap", 3, 2, { { 0x020C, { 4, 6 } }, blit, eof } },
+        { "window origin short of its point", 3, 2, { { 0x020B, { 7 } }, blit, eof } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes const bytes = metafile(c.right, c.bottom, 96, c.records);
+        auto const decoded = platform::decode_wmf(bytes);
+        ASSERT_FALSE(decoded) << "decoded without error";
+        EXPECT_FALSE(decoded.error().message.empty());
+        EXPECT_LE(decoded.error().offset, bytes.size());
+    }
+}
+
+TEST(DecodeWmf, RejectsMalformedFiles)
+{
+    Bytes const valid = imgwrite::encode_wmf_bitmap(gradient(3, 2));
+    ASSERT_EQ(valid.size(), 182u);
+    std::vector<Malformed> const cases = {
+        { "empty", truncate_to(0) },
+        { "cut in the placeable header", truncate_to(12) },
+        { "cut before the metafile header", truncate_to(22) },
+        { "cut in the metafile header", truncate_to(30) },
+        { "cut in the records", truncate_to(60) },
+        { "cut in the bitmap's header", truncate_to(130) },
+        { "cut in the pixels", truncate_to(170) },
+        { "cut in the end record", truncate_to(180) },
+        { "wrong key", [](Bytes& b) { b[0] = 0; } },
+        { "wrong checksum", [](Bytes& b) { b[20] ^= 1; } },
+        { "field changed after the checksum", [](Bytes& b) { b[10] = 4; } },
+        { "zero units per inch", [](Bytes& b) { put_u16(b, 14, 0); fix_checksum(b); } },
+        { "empty frame", [](Bytes& b) { put_u16(b, 10, 0); fix_checksum(b); } },
+        { "unknown metafile type", [](Bytes& b) { put_u16(b, 22, 7); } },
+        { "wrong metafile header size", [](Bytes& b) { put_u16(b, 24, 12); } },
+        { "metafile size past the end", [](Bytes& b) { put_u32(b, 28, 92); } },
+        { "metafile size overflowing", [](Bytes& b) { put_u32(b, 28, 0xFFFFFFFF); } },
+        { "record of size 0", [](Bytes& b) { put_u32(b, 40, 0); } },
+        { "record past the end", [](Bytes& b) { put_u32(b, 84, 0x7FFFFFFF); } },
+        { "bitmap's rows past its record",
+            [](Bytes& b) { put_u32(b, 120, 3); put_u16(b, 96, 3); put_u16(b, 104, 3); put_u16(b, 64, 3); } },
+        { "cut in the pixels, metafile size to match", [](Bytes& b) { b.resize(170); put_u32(b, 28, (170 - 22) / 2); } },
+        { "bitmap of huge width", [](Bytes& b) { put_u32(b, 116, 0x40000000); } },
+        { "16-bit bitmap", [](Bytes& b) { put_u16(b, 126, 16); } },
+        { "compressed bitmap", [](Bytes& b) { put_u32(b, 128, 1); } },
+        { "colour table past its record", [](Bytes& b) { put_u32(b, 144, 0x40000000); } },
+    };
+    expect_all_rejected(valid, cases, decoder(platform::decode_wmf));
 }
 
 }
