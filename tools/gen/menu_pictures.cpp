@@ -1,0 +1,161 @@
+// The pictures of the main menu: the eight word pictures of the entries and
+// the quit picture, the product's title, the maker's logo and the photograph
+// of a flat-panel monitor.
+
+#include "tools/gen/menu_photo.h"
+#include "tools/gen/menu_text.h"
+#include "tools/gen/registry.h"
+#include "tools/imgwrite/imgwrite.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace gen::menu {
+
+namespace {
+
+constexpr std::uint32_t k_white = platform::argb(255, 255, 255);
+constexpr std::uint32_t k_black = platform::argb(0, 0, 0);
+constexpr std::uint32_t k_entry_orange = platform::argb(255, 101, 0);
+constexpr std::uint32_t k_title_blue = platform::argb(0, 0, 132);
+constexpr std::uint32_t k_title_red = platform::argb(255, 0, 0);
+constexpr std::uint32_t k_logo_orange = platform::argb(255, 154, 0);
+
+// A bold face whose capitals all stand on the baseline (its "J" too),
+// narrowed per picture so that the words fill the picture's width.
+constexpr const char* k_entry_font = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
+// A broad, geometric bold face for the title and the maker's name.
+constexpr const char* k_heavy_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+struct WordPicture {
+    const char* file;
+    int width;
+    int height;
+    int cap_top; // first row of the capitals
+    std::vector<TextRun> runs;
+};
+
+// The capitals are 20 pixels high in every entry; what differs is the
+// picture's size and where the capitals stand in it.
+const std::vector<WordPicture>& word_pictures()
+{
+    static const std::vector<WordPicture> pictures = {
+        { "shell/menu_barvy.bmp", 95, 23, 2, { { U"TEST ", k_entry_orange }, { U"BAREV", k_black } } },
+        { "shell/menu_geometrie.bmp", 172, 27, 6, { { U"GEOMETRICKÉ ", k_black }, { U"CHYBY", k_entry_orange } } },
+        { "shell/menu_zdroj.bmp", 105, 22, 1, { { U"TEST ", k_entry_orange }, { U"ZDROJE", k_black } } },
+        { "shell/menu_zkresleni.bmp", 180, 28, 6, { { U"KONTROLA ", k_black }, { U"ZKRESLENÍ", k_entry_orange } } },
+        { "shell/menu_pixely.bmp", 149, 27, 7, { { U"KONTROLA ", k_entry_orange }, { U"PIXELŮ", k_black } } },
+        { "shell/menu_ostrost.bmp", 143, 24, 2, { { U"OSTROST ", k_black }, { U"OBRAZU", k_entry_orange } } },
+        { "shell/menu_konvergence.bmp", 179, 26, 3, { { U"CHYBA ", k_entry_orange }, { U"KONVERGENCE", k_black } } },
+        { "shell/menu_konec.bmp", 57, 23, 2, { { U"K", k_entry_orange }, { U"ONEC", k_black } } },
+    };
+    return pictures;
+}
+
+platform::Image painted(platform::Image picture, const TextSetting& setting)
+{
+    auto painted = paint_text(picture, setting);
+    if (!painted) {
+        // The generator is a build tool; a missing font stops it with a reason.
+        std::fprintf(stderr, "lumetra-gen: menu pictures: %s\n", painted.error().message.c_str());
+        std::exit(1);
+    }
+    return picture;
+}
+
+platform::Image draw_word_picture(const WordPicture& entry)
+{
+    TextSetting setting;
+    setting.font_path = k_entry_font;
+    setting.runs = entry.runs;
+    setting.top_edge = entry.cap_top;
+    setting.height = 20;
+    setting.stem = 2.0;
+    // Two clear pixels at each side, the rest of the width is the words'.
+    setting.left_edge = 2.0;
+    setting.right_edge = entry.width - 2.0;
+    setting.fit = Fit::Stretch;
+    setting.first_row = entry.cap_top;
+    setting.last_row = entry.cap_top + 19;
+    setting.accent_row = 0;
+    setting.levels = 15;
+    return painted(platform::Image::filled(entry.width, entry.height, k_white), setting);
+}
+
+platform::Image draw_title()
+{
+    TextSetting setting;
+    setting.font_path = k_heavy_font;
+    setting.runs = { { U"LUM", k_title_blue }, { U"ETRA", k_title_red } };
+    setting.top_edge = 4;
+    setting.height = 19;
+    setting.stem = 5.5;
+    setting.left_edge = 4.0;
+    setting.right_edge = 227.0;
+    setting.fit = Fit::Stretch;
+    setting.tracking = -3.0;
+    setting.first_row = 4;
+    setting.last_row = 22;
+    setting.accent_row = 4;
+    // Twelve steps per ink: with the two inks and the ground, 25 colours.
+    setting.levels = 12;
+    return painted(platform::Image::filled(234, 28, k_white), setting);
+}
+
+platform::Image draw_logo()
+{
+    platform::Image logo = platform::Image::filled(206, 60, k_white);
+    fill_pixels(logo, 6, 6, 17, 38, k_logo_orange);
+    fill_pixels(logo, 6, 43, 17, 54, k_black);
+    fill_pixels(logo, 27, 40, 199, 42, k_black);
+
+    TextSetting name;
+    name.font_path = k_heavy_font;
+    name.runs = { { U"KESTROVA", k_black } };
+    name.top_edge = 13;
+    name.height = 19;
+    name.stem = 3.0;
+    name.left_edge = 31.0;
+    name.right_edge = 194.0;
+    name.fit = Fit::Stretch;
+    name.tracking = 1.0;
+    name.first_row = 13;
+    name.last_row = 31;
+    name.accent_row = 13;
+    name.levels = 15;
+    logo = painted(std::move(logo), name);
+
+    // The address: ascenders from row 45, the baseline under row 51 and the
+    // descender of the "p" down to row 53.
+    TextSetting address;
+    address.font_path = k_heavy_font;
+    address.runs = { { U"www.kestrova.example", k_black } };
+    address.reference = U'l';
+    address.top_edge = 45;
+    address.height = 7;
+    address.stem_reference = U'l';
+    address.stem = 1.4;
+    address.left_edge = 34.0;
+    address.right_edge = 190.0;
+    address.fit = Fit::Tracking;
+    address.stretch = 1.0;
+    address.first_row = 45;
+    address.last_row = 53;
+    address.accent_row = 45;
+    address.levels = 15;
+    return painted(std::move(logo), address);
+}
+
+gen::Registrar k_menu_pictures("menu pictures", [] {
+    std::vector<gen::OutputFile> files;
+    for (const WordPicture& entry : word_pictures())
+        files.push_back({ entry.file, imgwrite::encode_bmp24(draw_word_picture(entry)) });
+    files.push_back({ "shell/title.bmp", imgwrite::encode_bmp24(draw_title()) });
+    files.push_back({ "shell/logo.bmp", imgwrite::encode_bmp24(draw_logo()) });
+    files.push_back({ "shell/monitor.bmp", imgwrite::encode_bmp24(draw_monitor_photo()) });
+    return files;
+});
+
+}
+
+}
