@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -335,6 +336,248 @@ TEST(DecodeWmf, RejectsMalformedFiles)
         { "colour table past its record", [](Bytes& b) { put_u32(b, 144, 0x40000000); } },
     };
     expect_all_rejected(valid, cases, decoder(platform::decode_wmf));
+}
+
+
+// The standard 16-colour palette that the cursor and the small icons use.
+std::vector<std::uint32_t> const k_standard_palette = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0x808080,
+    0xC0C0C0, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
+
+// An indexed picture that uses every palette entry and a mask that is set
+// on a diagonal pattern, so that swapped nibbles, flipped rows or a mask
+// read with the wrong padding all show.
+imgwrite::IndexedImage indexed(int width, int height, int bits, std::vector<std::uint32_t> palette)
+{
+    imgwrite::IndexedImage image;
+    image.width = width;
+    image.height = height;
+    image.bits_per_pixel = bits;
+    image.palette = std::move(palette);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.indices.push_back(static_cast<std::uint8_t>((x * 3 + y * 5) % static_cast<int>(image.palette.size())));
+            image.transparent.push_back((x + 2 * y) % 3 == 0 ? 1 : 0);
+        }
+    }
+    return image;
+}
+
+std::vector<std::uint32_t> ramp_palette(int size)
+{
+    std::vector<std::uint32_t> palette;
+    for (int i = 0; i < size; ++i)
+        palette.push_back(static_cast<std::uint32_t>(i) << 16 | static_cast<std::uint32_t>(255 - i) << 8 | static_cast<std::uint32_t>(i * 7 % 256));
+    return palette;
+}
+
+// What the decoder must make of an indexed picture: its colours, opaque but
+// where the mask is set.
+Image expected_pixels(const imgwrite::IndexedImage& image)
+{
+    Image out = Image::filled(image.width, image.height, 0);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i)
+        out.pixels[i] = image.palette[image.indices[i]] | (image.transparent[i] != 0 ? 0u : 0xFF000000u);
+    return out;
+}
+
+// A 32-bit picture with opaque, clear and half-clear pixels.
+Image with_alpha(int width, int height)
+{
+    Image image = gradient(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.at(x, y) = (image.at(x, y) & 0x00FFFFFFu) | (std::uint32_t { static_cast<std::uint8_t>((x + y) % 4 * 85) } << 24);
+    return image;
+}
+
+void expect_same_entry(const imgwrite::IconFrame& frame, const platform::IconEntry& entry)
+{
+    if (auto const* image = std::get_if<imgwrite::IndexedImage>(&frame)) {
+        EXPECT_EQ(entry.bits_per_pixel, image->bits_per_pixel);
+        EXPECT_EQ(entry.palette, image->palette);
+        EXPECT_EQ(entry.indices, image->indices);
+        EXPECT_TRUE(same_pixels(expected_pixels(*image), entry.image));
+    } else {
+        EXPECT_EQ(entry.bits_per_pixel, 32);
+        EXPECT_TRUE(entry.palette.empty());
+        EXPECT_TRUE(entry.indices.empty());
+        EXPECT_TRUE(same_pixels(std::get<Image>(frame), entry.image));
+    }
+}
+
+std::vector<imgwrite::IconFrame> every_kind_of_frame()
+{
+    return {
+        indexed(32, 32, 4, k_standard_palette),
+        indexed(5, 3, 4, k_standard_palette), // an odd width splits a byte and pads both bitmaps
+        indexed(48, 48, 8, ramp_palette(256)),
+        indexed(7, 2, 8, ramp_palette(20)), // a palette shorter than the depth allows
+        with_alpha(16, 16),
+        with_alpha(256, 256), // stored as 0 in the directory
+    };
+}
+
+TEST(DecodeIco, RoundTripsEveryKindOfFrame)
+{
+    auto const frames = every_kind_of_frame();
+    auto const decoded = platform::decode_ico(imgwrite::encode_ico(frames));
+    ASSERT_TRUE(decoded) << decoded.error().message << " at " << decoded.error().offset;
+    ASSERT_EQ(decoded->size(), frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        expect_same_entry(frames[i], (*decoded)[i]);
+    }
+}
+
+TEST(DecodeIco, WritesTheDirectoryAsOtherReadersExpectIt)
+{
+    auto const frames = every_kind_of_frame();
+    Bytes const bytes = imgwrite::encode_ico(frames);
+    struct Expected {
+        int width_byte, height_byte, colour_count, bits;
+        std::uint32_t size; // header + palette + colour rows + mask rows, each row padded to 4 bytes
+    };
+    Expected const expected[] = {
+        { 32, 32, 16, 4, 40 + 64 + 16 * 32 + 4 * 32 },
+        { 5, 3, 16, 4, 40 + 64 + 4 * 3 + 4 * 3 },
+        { 48, 48, 0, 8, 40 + 1024 + 48 * 48 + 8 * 48 },
+        { 7, 2, 0, 8, 40 + 80 + 8 * 2 + 4 * 2 },
+        { 16, 16, 0, 32, 40 + 64 * 16 + 4 * 16 },
+        { 0, 0, 0, 32, 40 + 1024 * 256 + 32 * 256 },
+    };
+    auto u16 = [&](std::size_t at) { return bytes[at] | bytes[at + 1] << 8; };
+    auto u32 = [&](std::size_t at) { return static_cast<std::uint32_t>(u16(at) | u16(at + 2) << 16); };
+    EXPECT_EQ(u16(0), 0);
+    EXPECT_EQ(u16(2), 1);
+    EXPECT_EQ(u16(4), 6);
+    std::uint32_t next = 6 + 16 * 6;
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        std::size_t const at = 6 + 16 * i;
+        EXPECT_EQ(bytes[at], expected[i].width_byte);
+        EXPECT_EQ(bytes[at + 1], expected[i].height_byte);
+        EXPECT_EQ(bytes[at + 2], expected[i].colour_count);
+        EXPECT_EQ(bytes[at + 3], 0);
+        EXPECT_EQ(u16(at + 4), 1);
+        EXPECT_EQ(u16(at + 6), expected[i].bits);
+        EXPECT_EQ(u32(at + 8), expected[i].size);
+        EXPECT_EQ(u32(at + 12), next);
+        int const height = std::visit([](const auto& frame) { return frame.height; }, frames[i]);
+        EXPECT_EQ(u32(next + 8), 2u * static_cast<std::uint32_t>(height)) << "stored height is not doubled";
+        next += expected[i].size;
+    }
+    EXPECT_EQ(next, bytes.size());
+}
+
+TEST(DecodeIco, FallsBackToTheMaskWhenTheAlphaChannelIsEmpty)
+{
+    // Clearing the alpha bytes of a 32-bit frame leaves only the mask, which
+    // the writer must have set exactly where alpha was 0.
+    Image const image = with_alpha(5, 4);
+    std::vector<imgwrite::IconFrame> const frames = { image };
+    Bytes bytes = imgwrite::encode_ico(frames);
+    std::size_t const pixels = 6 + 16 + 40;
+    for (std::size_t i = 0; i < 5 * 4; ++i)
+        bytes[pixels + i * 4 + 3] = 0;
+    auto const decoded = platform::decode_ico(bytes);
+    ASSERT_TRUE(decoded) << decoded.error().message;
+    Image expected = image;
+    for (std::uint32_t& c : expected.pixels)
+        c = (c & 0x00FFFFFFu) | (platform::alpha_of(c) == 0 ? 0u : 0xFF000000u);
+    EXPECT_TRUE(same_pixels(expected, decoded->front().image));
+}
+
+TEST(DecodeCur, RoundTripsImageAndHotSpot)
+{
+    struct Case {
+        int width, height, hot_x, hot_y;
+    };
+    for (Case const c : { Case { 32, 32, 12, 1 }, Case { 32, 32, 0, 0 }, Case { 32, 32, 31, 31 }, Case { 9, 5, 8, 4 } }) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " hot spot " + std::to_string(c.hot_x) + ", "
+            + std::to_string(c.hot_y));
+        auto const image = indexed(c.width, c.height, 4, k_standard_palette);
+        Bytes const bytes = imgwrite::encode_cur(image, c.hot_x, c.hot_y);
+        EXPECT_EQ(bytes[2], 2);
+        EXPECT_EQ(bytes[6 + 2], 16);
+        auto const decoded = platform::decode_cur(bytes);
+        ASSERT_TRUE(decoded) << decoded.error().message << " at " << decoded.error().offset;
+        EXPECT_EQ(decoded->hot_x, c.hot_x);
+        EXPECT_EQ(decoded->hot_y, c.hot_y);
+        expect_same_entry(image, decoded->entry);
+    }
+}
+
+// One 5 x 3 frame at 4 bits: directory 0-21, information header 22-61,
+// palette 62-125, colour rows 126-137, mask rows 138-149.
+Bytes small_icon()
+{
+    std::vector<imgwrite::IconFrame> const frames = { indexed(5, 3, 4, k_standard_palette) };
+    return imgwrite::encode_ico(frames);
+}
+
+// Cuts the file and shortens the entry's size to match, so that the checks
+// inside the image are reached rather than the directory's.
+auto cut_image_to(std::size_t length)
+{
+    return [length](Bytes& bytes) {
+        bytes.resize(length);
+        put_u32(bytes, 14, static_cast<std::uint32_t>(length - 22));
+    };
+}
+
+TEST(DecodeIco, RejectsMalformedFiles)
+{
+    Bytes const valid = small_icon();
+    ASSERT_EQ(valid.size(), 150u);
+    std::vector<Malformed> const cases = {
+        { "empty", truncate_to(0) },
+        { "cut in the directory", truncate_to(4) },
+        { "cut in the entry", truncate_to(15) },
+        { "cut in the image", truncate_to(100) },
+        { "cut in the information header", cut_image_to(40) },
+        { "cut in the palette", cut_image_to(100) },
+        { "cut in the colour rows", cut_image_to(130) },
+        { "cut in the mask", cut_image_to(149) },
+        { "reserved word set", [](Bytes& b) { b[0] = 1; } },
+        { "unknown type", [](Bytes& b) { b[2] = 3; } },
+        { "a cursor", [](Bytes& b) { b[2] = 2; } },
+        { "no images", [](Bytes& b) { b[4] = 0; } },
+        { "more entries than the file holds", [](Bytes& b) { b[4] = 9; } },
+        { "image offset past the end", [](Bytes& b) { put_u32(b, 18, 151); } },
+        { "image offset wrapping around", [](Bytes& b) { put_u32(b, 18, 0xFFFFFFF0); } },
+        { "image size past the end", [](Bytes& b) { put_u32(b, 14, 0xFFFFFFFF); } },
+        { "image size smaller than its header", [](Bytes& b) { put_u32(b, 14, 30); } },
+        { "directory width differs", [](Bytes& b) { b[6] = 6; } },
+        { "directory height differs", [](Bytes& b) { b[7] = 6; } },
+        { "PNG image", [](Bytes& b) { b[22] = 0x89; b[23] = 'P'; b[24] = 'N'; b[25] = 'G'; } },
+        { "information header size past the image", [](Bytes& b) { put_u32(b, 22, 0x10000); } },
+        { "odd stored height", [](Bytes& b) { put_u32(b, 30, 7); } },
+        { "stored top to bottom", [](Bytes& b) { put_u32(b, 30, static_cast<std::uint32_t>(-6)); } },
+        { "huge width", [](Bytes& b) { put_u32(b, 26, 0x7FFFFFFF); } },
+        { "too many pixels", [](Bytes& b) { put_u32(b, 26, 16384); put_u32(b, 30, 2 * 16384); } },
+        { "1 bit per pixel", [](Bytes& b) { put_u16(b, 36, 1); } },
+        { "16 bits per pixel", [](Bytes& b) { put_u16(b, 36, 16); } },
+        { "compressed", [](Bytes& b) { put_u32(b, 38, 2); } },
+        { "more colours than the depth allows", [](Bytes& b) { put_u32(b, 54, 17); } },
+        { "pixel index beyond a short palette", [](Bytes& b) { put_u32(b, 54, 2); } },
+    };
+    expect_all_rejected(valid, cases, decoder(platform::decode_ico));
+}
+
+TEST(DecodeCur, RejectsMalformedFiles)
+{
+    Bytes const valid = imgwrite::encode_cur(indexed(5, 3, 4, k_standard_palette), 2, 1);
+    std::vector<Malformed> const cases = {
+        { "empty", truncate_to(0) },
+        { "cut in the mask", cut_image_to(149) },
+        { "an icon", [](Bytes& b) { b[2] = 1; } },
+        { "hot spot right of the image", [](Bytes& b) { put_u16(b, 10, 5); } },
+        { "hot spot below the image", [](Bytes& b) { put_u16(b, 12, 3); } },
+        { "no images", [](Bytes& b) { b[4] = 0; } },
+    };
+    expect_all_rejected(valid, cases, decoder(platform::decode_cur));
 }
 
 }
