@@ -1,0 +1,72 @@
+#pragma once
+
+// The one seam between the window layer and what shows it: the real window
+// (SDL), or the headless back end that tests drive. Screens never see it.
+
+#include "platform/decode.h"
+#include "platform/framebuffer.h"
+#include "platform/units.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::milliseconds;
+
+enum class Pointer {
+    Arrow,
+    Custom, // the program's one custom cursor
+};
+
+enum class Key {
+    Enter,
+    Escape,
+    Other,
+};
+
+struct Event {
+    enum class Type {
+        MouseDown, // left button
+        MouseUp,
+        MouseMove,
+        KeyDown,
+        DisplayResized, // width, height: the display's new size in pixels
+        CloseCommand, // the window manager's close, Alt+F4
+        Exposed, // the window must be drawn again
+        NoMoreInput, // the headless back end has nothing queued
+        Quit, // the system asks the program to end (a signal)
+        BackendLost, // the display went away
+    };
+    Type type = Type::MouseMove;
+    int x = 0;
+    int y = 0;
+    Key key = Key::Other;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual Size display_size() const = 0;
+    virtual Clock::time_point now() const = 0;
+
+    // The next event; std::nullopt once deadline has passed with none.
+    virtual std::optional<Event> wait_event(std::optional<Clock::time_point> deadline) = 0;
+
+    // The frame to draw into, the display's size; then present() shows it.
+    virtual Framebuffer begin_frame() = 0;
+    virtual void present() = 0;
+
+    virtual void set_pointer(Pointer pointer) = 0;
+    virtual void set_custom_cursor(const Cursor& cursor) = 0;
+    virtual void set_window_icon(const Image& icon) = 0;
+    virtual std::uintptr_t window_handle() const = 0;
+
+    // Ends the process at once with status 0. The headless back end only records it.
+    virtual void end_program() = 0;
+};
+
+}

@@ -1,0 +1,176 @@
+#include "platform/controls.h"
+
+#include "platform/desktop.h"
+#include "platform/screen.h"
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Positions beyond this are absurd for any display and are refused.
+constexpr Twips k_max_position = 1.0e8;
+
+Outcome check_position(Twips value)
+{
+    if (!std::isfinite(value))
+        return Outcome::failed("the position is not a finite number");
+    if (std::fabs(value) > k_max_position)
+        return Outcome::failed("the position lies beyond any display");
+    return Outcome::done();
+}
+
+}
+
+Control::Control(Screen& screen, std::string name, ControlKind kind)
+    : m_screen(screen)
+    , m_name(std::move(name))
+    , m_kind(kind)
+{
+}
+
+Outcome Control::check_alive() const
+{
+    if (m_destroyed)
+        return Outcome::failed("the control has been destroyed with its screen");
+    return Outcome::done();
+}
+
+void Control::changed()
+{
+    m_screen.mark_changed();
+}
+
+Outcome Control::set_visible(bool visible)
+{
+    if (auto alive = check_alive(); !alive)
+        return alive;
+    if (m_visible != visible) {
+        m_visible = visible;
+        changed();
+    }
+    return Outcome::done();
+}
+
+Outcome Control::set_left(Twips left)
+{
+    if (auto alive = check_alive(); !alive)
+        return alive;
+    if (auto valid = check_position(left); !valid)
+        return valid;
+    if (m_left != left) {
+        m_left = left;
+        changed();
+    }
+    return Outcome::done();
+}
+
+Outcome Control::set_top(Twips top)
+{
+    if (auto alive = check_alive(); !alive)
+        return alive;
+    if (auto valid = check_position(top); !valid)
+        return valid;
+    if (m_top != top) {
+        m_top = top;
+        changed();
+    }
+    return Outcome::done();
+}
+
+Label::Label(Screen& screen, std::string name)
+    : Control(screen, std::move(name), ControlKind::Label)
+{
+}
+
+Outcome Label::set_caption(std::string caption)
+{
+    if (auto alive = check_alive(); !alive)
+        return alive;
+    m_caption = std::move(caption);
+    m_layout.reset();
+    changed();
+    return Outcome::done();
+}
+
+const TextLayout& Label::layout() const
+{
+    if (!m_layout)
+        m_layout = layout_text(m_font, m_caption, to_pixel(m_width));
+    return *m_layout;
+}
+
+Picture::Picture(Screen& screen, std::string name)
+    : Control(screen, std::move(name), ControlKind::Picture)
+{
+}
+
+void Picture::set_image(const Image* image, bool stretched, Twips box_width, Twips box_height)
+{
+    m_image = image;
+    m_stretched = stretched;
+    m_width = box_width;
+    m_height = box_height;
+}
+
+Twips Picture::width() const
+{
+    if (m_stretched || !m_image)
+        return m_width;
+    return to_twips(m_image->width);
+}
+
+Twips Picture::height() const
+{
+    if (m_stretched || !m_image)
+        return m_height;
+    return to_twips(m_image->height);
+}
+
+Line::Line(Screen& screen, std::string name)
+    : Control(screen, std::move(name), ControlKind::Line)
+{
+}
+
+void Line::set_ends(Twips x1, Twips y1, Twips x2, Twips y2)
+{
+    m_x1 = x1;
+    m_y1 = y1;
+    m_x2 = x2;
+    m_y2 = y2;
+}
+
+Timer::Timer(Screen& screen, std::string name, Milliseconds interval)
+    : m_screen(screen)
+    , m_name(std::move(name))
+    , m_interval(interval)
+{
+}
+
+Outcome Timer::set_enabled(bool enabled)
+{
+    if (m_destroyed)
+        return Outcome::failed("the timer has been destroyed with its screen");
+    if (m_interval.count() <= 0)
+        return Outcome::failed("the timer has no interval");
+    if (enabled == this->enabled())
+        return Outcome::done();
+    if (enabled)
+        m_deadline = m_screen.desktop().backend().now() + m_interval;
+    else
+        m_deadline.reset();
+    return Outcome::done();
+}
+
+void Timer::advance_deadline(Clock::time_point now)
+{
+    if (!m_deadline)
+        return;
+    // Ticks missed while the program could not run are dropped, not made up in a burst.
+    do
+        *m_deadline += m_interval;
+    while (*m_deadline <= now);
+}
+
+}

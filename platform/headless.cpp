@@ -1,0 +1,104 @@
+#include "platform/headless.h"
+
+namespace platform {
+
+HeadlessBackend::HeadlessBackend(Size display)
+    : m_display(display)
+    , m_now(Clock::time_point {} + std::chrono::hours(1))
+{
+}
+
+std::optional<Event> HeadlessBackend::wait_event(std::optional<Clock::time_point> deadline)
+{
+    if (m_queue.empty() && m_idle_hook)
+        m_idle_hook();
+    if (m_queue.empty()) {
+        // Waiting on the virtual clock: jump to the deadline, as the real clock would get there.
+        if (deadline && *deadline > m_now)
+            m_now = *deadline;
+        return Event { Event::Type::NoMoreInput };
+    }
+    Event event = m_queue.front();
+    m_queue.pop_front();
+    return event;
+}
+
+Framebuffer HeadlessBackend::begin_frame()
+{
+    if (m_frame_size != m_display) {
+        m_frame_size = m_display;
+        m_pixels.assign(static_cast<std::size_t>(m_display.width) * static_cast<std::size_t>(m_display.height), 0);
+    }
+    return frame();
+}
+
+Framebuffer HeadlessBackend::frame() const
+{
+    return { const_cast<std::uint32_t*>(m_pixels.data()), m_frame_size.width, m_frame_size.height, m_frame_size.width };
+}
+
+HeadlessDriver::HeadlessDriver(Size display)
+    : m_backend(display)
+    , m_desktop(m_backend)
+{
+}
+
+void HeadlessDriver::send(const Event& event)
+{
+    m_desktop.dispatch(event);
+    m_desktop.fire_due_timers(m_backend.now());
+    m_desktop.render_if_needed();
+}
+
+void HeadlessDriver::mouse_down(int x, int y)
+{
+    send({ Event::Type::MouseDown, x, y });
+}
+
+void HeadlessDriver::mouse_move(int x, int y)
+{
+    send({ Event::Type::MouseMove, x, y });
+}
+
+void HeadlessDriver::mouse_up(int x, int y)
+{
+    send({ Event::Type::MouseUp, x, y });
+}
+
+void HeadlessDriver::click_at(int x, int y)
+{
+    mouse_move(x, y);
+    mouse_down(x, y);
+    mouse_up(x, y);
+}
+
+void HeadlessDriver::press(Key key)
+{
+    send({ Event::Type::KeyDown, 0, 0, key });
+}
+
+void HeadlessDriver::close_command()
+{
+    send({ Event::Type::CloseCommand });
+}
+
+void HeadlessDriver::resize(Size display)
+{
+    m_backend.set_display(display);
+    send({ Event::Type::DisplayResized, display.width, display.height });
+}
+
+void HeadlessDriver::advance(Milliseconds span)
+{
+    Clock::time_point target = m_backend.now() + span;
+    while (auto deadline = m_desktop.next_deadline()) {
+        if (*deadline > target || m_desktop.ended())
+            break;
+        m_backend.set_now(*deadline);
+        m_desktop.fire_due_timers(*deadline);
+    }
+    m_backend.set_now(target);
+    m_desktop.render_if_needed();
+}
+
+}

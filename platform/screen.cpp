@@ -1,0 +1,160 @@
+#include "platform/screen.h"
+
+#include "platform/desktop.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+Screen::Screen(Desktop& desktop, const ScreenDesign& design, std::span<const ControlDesign> controls)
+    : m_desktop(desktop)
+    , m_name(design.name)
+    , m_caption(design.caption)
+    , m_background(design.background)
+    , m_design_width(design.design_width)
+    , m_design_height(design.design_height)
+    , m_pointer(design.pointer)
+    , m_icon(design.icon)
+{
+    for (const ControlDesign& row : controls) {
+        std::string name(row.name);
+        switch (row.kind) {
+        case DesignKind::Label: {
+            auto label = std::make_unique<Label>(*this, name);
+            label->set_font(row.font);
+            label->set_colour(row.colour);
+            label->set_size(row.box.width, row.box.height);
+            (void)label->set_caption(std::string(row.caption));
+            m_controls.push_back(std::move(label));
+            break;
+        }
+        case DesignKind::Picture: {
+            if (!row.picture) {
+                std::fprintf(stderr, "lumetra: %s of %s has no picture\n", name.c_str(), m_name.c_str());
+                std::abort();
+            }
+            auto picture = std::make_unique<Picture>(*this, name);
+            picture->set_image(row.picture, row.stretched, row.box.width, row.box.height);
+            m_controls.push_back(std::move(picture));
+            break;
+        }
+        case DesignKind::Line: {
+            auto line = std::make_unique<Line>(*this, name);
+            line->set_ends(row.box.left, row.box.top, row.box.width, row.box.height);
+            m_controls.push_back(std::move(line));
+            break;
+        }
+        case DesignKind::Timer:
+            m_timers.push_back(std::make_unique<Timer>(*this, name, row.interval));
+            continue;
+        }
+        Control& control = *m_controls.back();
+        if (row.kind != DesignKind::Line) {
+            control.m_left = row.box.left;
+            control.m_top = row.box.top;
+        }
+        control.m_visible = row.visible;
+        control.m_pointer = row.pointer;
+    }
+}
+
+Screen::~Screen() = default;
+
+void Screen::set_background(Colour colour)
+{
+    if (m_background != colour) {
+        m_background = colour;
+        mark_changed();
+    }
+}
+
+Twips Screen::width() const
+{
+    return to_twips(m_desktop.display_size().width);
+}
+
+Twips Screen::height() const
+{
+    return to_twips(m_desktop.display_size().height);
+}
+
+void Screen::set_pointer(Pointer pointer)
+{
+    m_pointer = pointer;
+    mark_changed();
+}
+
+std::uintptr_t Screen::window_handle() const
+{
+    return m_desktop.backend().window_handle();
+}
+
+void Screen::close()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    for (auto& control : m_controls)
+        control->destroy();
+    for (auto& timer : m_timers)
+        timer->destroy();
+    mark_changed();
+}
+
+Control* Screen::control_at(int x, int y) const
+{
+    for (const auto& control : m_controls) {
+        if (control->hit(x, y))
+            return control.get();
+    }
+    return nullptr;
+}
+
+void Screen::mark_changed()
+{
+    m_desktop.mark_changed();
+}
+
+Control& Screen::find(std::string_view name, ControlKind kind) const
+{
+    for (const auto& control : m_controls) {
+        if (control->name() == name && control->kind() == kind)
+            return *control;
+    }
+    std::fprintf(stderr, "lumetra: the design of %s has no %.*s of that kind\n", m_name.c_str(), static_cast<int>(name.size()), name.data());
+    std::abort();
+}
+
+Label& Screen::label(std::string_view name) const
+{
+    return static_cast<Label&>(find(name, ControlKind::Label));
+}
+
+Picture& Screen::picture(std::string_view name) const
+{
+    return static_cast<Picture&>(find(name, ControlKind::Picture));
+}
+
+Line& Screen::line(std::string_view name) const
+{
+    return static_cast<Line&>(find(name, ControlKind::Line));
+}
+
+Timer& Screen::timer(std::string_view name) const
+{
+    for (const auto& timer : m_timers) {
+        if (timer->name() == name)
+            return *timer;
+    }
+    std::fprintf(stderr, "lumetra: the design of %s has no timer %.*s\n", m_name.c_str(), static_cast<int>(name.size()), name.data());
+    std::abort();
+}
+
+void each_step(std::initializer_list<std::function<Outcome()>> steps)
+{
+    for (const auto& step : steps)
+        (void)step();
+}
+
+}

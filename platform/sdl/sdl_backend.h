@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/backend.h"
+
+#include <memory>
+
+namespace platform {
+
+// The real window: one borderless window covering the display, in the
+// full-screen state and kept off the taskbar. Screens are layers drawn into it.
+class SdlBackend final : public Backend {
+public:
+    // Null, with one line on stderr, when there is no display to open.
+    static std::unique_ptr<SdlBackend> open(const char* caption);
+    ~SdlBackend() override;
+
+    Size display_size() const override;
+    Clock::time_point now() const override { return Clock::now(); }
+    std::optional<Event> wait_event(std::optional<Clock::time_point> deadline) override;
+    Framebuffer begin_frame() override;
+    void present() override;
+    void set_pointer(Pointer pointer) override;
+    void set_custom_cursor(const Cursor& cursor) override;
+    void set_window_icon(const Image& icon) override;
+    std::uintptr_t window_handle() const override;
+    [[noreturn]] void end_program() override;
+
+    struct State;
+
+private:
+    explicit SdlBackend(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
+
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+// Text drawn with FreeType from the faces bundled into the program. Glyphs are
+// grey-scale smoothed or, where a label asks for it, monochrome; never
+// sub-pixel, so no colour appears at letter edges.
+
+#include "platform/framebuffer.h"
+#include "platform/units.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class Face {
+    Bold, // the label face
+    Regular,
+};
+
+enum class Smoothing {
+    Greyscale,
+    Monochrome, // only pure text colour and untouched pixels
+};
+
+struct FontSpec {
+    Face face = Face::Bold;
+    int pixel_size = 13;
+    Smoothing smoothing = Smoothing::Greyscale;
+
+    bool operator==(const FontSpec&) const = default;
+};
+
+// The text broken into lines that fit a width, with each glyph's pen position.
+struct TextLayout {
+    struct Glyph {
+        char32_t codepoint;
+        int x; // pen position from the line's left
+    };
+    struct Line {
+        std::vector<Glyph> glyphs;
+        int width = 0;
+    };
+    std::vector<Line> lines;
+    int line_height = 0;
+    int ascent = 0;
+    // True when no word had to be broken or run past the width.
+    bool words_fit = true;
+
+    int height() const { return static_cast<int>(lines.size()) * line_height; }
+};
+
+// Wraps at spaces (and line breaks) so that each line fits max_width pixels; a
+// single word wider than that stands alone on its line and is cut when drawn.
+TextLayout layout_text(const FontSpec& font, std::string_view utf8, int max_width);
+
+// Draws a laid-out text with its top-left at (x, y), clipped to clip.
+void draw_text(const Framebuffer& target, const PixelRect& clip, const FontSpec& font, const TextLayout& layout, int x, int y, Colour colour);
+
+// The width of one line of text, unwrapped.
+int text_width(const FontSpec& font, std::string_view utf8);
+
+std::u32string decode_utf8(std::string_view utf8);
+
+}

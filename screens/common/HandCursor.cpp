@@ -1,0 +1,8 @@
+#include "screens/common/HandCursor.h"
+
+#include "screens/common/Pictures.h"
+
+const platform::Cursor& HandCursor()
+{
+    return pictures::cursor("shell/hand.cur");
+}

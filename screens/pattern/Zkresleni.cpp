@@ -1,0 +1,34 @@
+#include "screens/pattern/Zkresleni.h"
+
+#include <array>
+
+using namespace platform;
+
+namespace {
+
+// The regular face in plain black pixels: smoothing would add grey at the
+// letter edges, which is exactly what the user is told to look for.
+constexpr FontSpec k_plain_font { Face::Regular, 13, Smoothing::Monochrome };
+
+std::array<ControlDesign, 1> design()
+{
+    return { {
+        { .name = "Label1", .kind = DesignKind::Label, .box = { 960, 1560, 4575, 975 }, .caption = Zkreslení::k_text, .font = k_plain_font, .pointer = Pointer::Custom },
+    } };
+}
+
+}
+
+Zkreslení::Zkreslení(Desktop& desktop)
+    : TestScreen(desktop, { .name = "Zkreslení", .width = 6750, .height = 5820, .pointer = Pointer::Custom }, design())
+    , m_label1(label("Label1"))
+{
+    m_label1.on_click = [this] { close(); };
+}
+
+void Zkreslení::on_resize()
+{
+    each_step({
+        [&] { return m_label1.set_left(width() / 2 - m_label1.width() / 2); },
+    });
+}
