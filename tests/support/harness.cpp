@@ -1,0 +1,115 @@
+#include "tests/support/harness.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+
+Program::Program(platform::Size display)
+    : m_driver(display)
+{
+    start_program(m_driver.desktop());
+    m_driver.desktop().render_if_needed();
+}
+
+Menu& Program::menu() const
+{
+    Menu* found = find<Menu>();
+    if (!found)
+        throw std::runtime_error("the menu is not open");
+    return *found;
+}
+
+std::pair<int, int> Program::centre_of(const platform::Control& control)
+{
+    platform::PixelRect r = control.pixel_rect();
+    return { (r.left + r.right) / 2, (r.top + r.bottom) / 2 };
+}
+
+void Program::click_control(const platform::Control& control)
+{
+    auto [x, y] = centre_of(control);
+    m_driver.click_at(x, y);
+}
+
+std::string Program::save_frame(const std::string& name) const
+{
+    std::filesystem::path dir = std::filesystem::path(LUMETRA_BINARY_DIR) / "test-frames";
+    std::filesystem::create_directories(dir);
+    std::filesystem::path path = dir / (name + ".ppm");
+    platform::Framebuffer frame = const_cast<platform::HeadlessDriver&>(m_driver).backend().frame();
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << frame.width << " " << frame.height << "\n255\n";
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            std::uint32_t p = frame.pixel(x, y);
+            char rgb[3] = { static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p) };
+            out.write(rgb, 3);
+        }
+    }
+    return path.string();
+}
+
+namespace {
+std::string hex(std::uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "#%06X", value & 0xFFFFFF);
+    return text;
+}
+std::string frame_name()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "frame";
+    for (char& c : name)
+        if (c == '/' || c == ' ')
+            c = '_';
+    return name;
+}
+}
+
+::testing::AssertionResult pixel_is(const Program& program, int x, int y, std::uint32_t expected_rgb)
+{
+    platform::Framebuffer frame = const_cast<Program&>(program).backend().frame();
+    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") lies outside the " << frame.width << " x " << frame.height << " frame";
+    std::uint32_t actual = frame.pixel(x, y) & 0xFFFFFF;
+    if (actual == (expected_rgb & 0xFFFFFF))
+        return ::testing::AssertionSuccess();
+    std::string saved = program.save_frame(frame_name());
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << hex(actual) << ", expected " << hex(expected_rgb) << "; frame saved as " << saved;
+}
+
+::testing::AssertionResult area_is(const Program& program, const platform::PixelRect& rect, std::uint32_t expected_rgb)
+{
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            if (auto result = pixel_is(program, x, y, expected_rgb); !result)
+                return result;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+platform::Control& control(const platform::Screen& screen, std::string_view name)
+{
+    for (const auto& c : screen.controls()) {
+        if (c->name() == name)
+            return *c;
+    }
+    throw std::runtime_error("no control " + std::string(name) + " on " + screen.name());
+}
+
+platform::Label& label_of(const platform::Screen& screen, std::string_view name)
+{
+    return dynamic_cast<platform::Label&>(control(screen, name));
+}
+
+platform::Picture& picture_of(const platform::Screen& screen, std::string_view name)
+{
+    return dynamic_cast<platform::Picture&>(control(screen, name));
+}
+
+}

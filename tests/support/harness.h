@@ -1,0 +1,68 @@
+#pragma once
+
+// The program on the headless back end, driven like a user would drive it,
+// and pixel assertions that explain themselves when they fail.
+
+#include "app/Menu.h"
+#include "app/Program.h"
+#include "platform/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace testing_support {
+
+// The program started on a display of the given size, the menu laid out and drawn.
+class Program {
+public:
+    explicit Program(platform::Size display = { 800, 600 });
+
+    platform::HeadlessDriver& driver() { return m_driver; }
+    platform::Desktop& desktop() { return m_driver.desktop(); }
+    platform::HeadlessBackend& backend() { return m_driver.backend(); }
+
+    Menu& menu() const;
+    // The open screen of this kind, or null.
+    template<typename S>
+    S* find() const
+    {
+        for (platform::Screen* screen : m_driver_desktop().open_screens()) {
+            if (auto* found = dynamic_cast<S*>(screen))
+                return found;
+        }
+        return nullptr;
+    }
+    platform::Screen* top() const { return m_driver_desktop().top_screen(); }
+
+    // A click at the centre of a control of the top screen (which must be visible there).
+    void click_control(const platform::Control& control);
+    // Centre pixel of a control as drawn.
+    static std::pair<int, int> centre_of(const platform::Control& control);
+
+    void click_at(int x, int y) { m_driver.click_at(x, y); }
+    void advance(platform::Milliseconds span) { m_driver.advance(span); }
+    void resize(int width, int height) { m_driver.resize({ width, height }); }
+    std::uint32_t pixel(int x, int y) const { return m_driver.pixel(x, y); }
+
+    // Writes the current frame as a PPM under the build folder; returns its path.
+    std::string save_frame(const std::string& name) const;
+
+private:
+    platform::Desktop& m_driver_desktop() const { return const_cast<platform::HeadlessDriver&>(m_driver).desktop(); }
+    platform::HeadlessDriver m_driver;
+};
+
+// Expects the frame's pixel at (x, y) to be this 0x00RRGGBB colour; on failure
+// names the place and both colours and saves the frame.
+::testing::AssertionResult pixel_is(const Program& program, int x, int y, std::uint32_t expected_rgb);
+// The same over a whole rectangle, reporting the first pixel that differs.
+::testing::AssertionResult area_is(const Program& program, const platform::PixelRect& rect, std::uint32_t expected_rgb);
+
+// A control of a screen by name (any kind); fails the test when missing.
+platform::Control& control(const platform::Screen& screen, std::string_view name);
+platform::Label& label_of(const platform::Screen& screen, std::string_view name);
+platform::Picture& picture_of(const platform::Screen& screen, std::string_view name);
+
+}
