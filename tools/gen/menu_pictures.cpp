@@ -93,7 +93,7 @@ platform::Image draw_title()
     setting.left_edge = 4.0;
     setting.right_edge = 227.0;
     setting.fit = Fit::Stretch;
-    setting.tracking = -3.0;
+    setting.tracking = -1.0;
     setting.first_row = 4;
     setting.last_row = 22;
     setting.accent_row = 4;

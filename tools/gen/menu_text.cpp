@@ -60,19 +60,26 @@ platform::Result<Shape, TextError> load_shape(FT_Face face, char32_t codepoint)
     return shape;
 }
 
+// Moves the points above a height (an accent, in font units) so that they
+// span from to_bottom upwards, pressed together by scale.
+struct AccentMove {
+    double above = 1e300;
+    double from_bottom = 0.0;
+    double to_bottom = 0.0;
+    double scale = 1.0;
+};
+
 // A scaled outline in 26.6 pixel units, owned by the FreeType library.
 class ScaledOutline {
 public:
-    // Whatever lies above fold (in font units) is pressed down by fold_scale,
-    // which lets an accent fit the rows above the capitals.
-    ScaledOutline(FT_Library library, const Shape& shape, double scale_x, double scale_y, double embolden, double origin_x, double origin_y, double fold = 0.0, double fold_scale = 1.0)
+    ScaledOutline(FT_Library library, const Shape& shape, double scale_x, double scale_y, double embolden, double origin_x, double origin_y, const AccentMove& accent = {})
         : m_library(library)
     {
         FT_Outline_New(library, static_cast<FT_UInt>(shape.points.size()), static_cast<FT_Int>(shape.contours.size()), &m_outline);
         for (std::size_t i = 0; i < shape.points.size(); ++i) {
             double y = static_cast<double>(shape.points[i].y);
-            if (fold_scale != 1.0 && y > fold)
-                y = fold + (y - fold) * fold_scale;
+            if (y > accent.above)
+                y = accent.to_bottom + (y - accent.from_bottom) * accent.scale;
             m_outline.points[i].x = std::lround(static_cast<double>(shape.points[i].x) * scale_x * 64.0);
             m_outline.points[i].y = std::lround(y * scale_y * 64.0);
             m_outline.tags[i] = shape.tags[i];
@@ -217,48 +224,103 @@ platform::Result<bool, TextError> paint_text(platform::Image& picture, const Tex
         return layout;
     };
 
-    // The ink width grows with either unknown, so halving the interval finds it.
-    const double wanted = setting.right_edge - setting.left_edge;
-    double low = setting.fit == Fit::Stretch ? scale_y * 0.1 : -setting.height * 1.0;
-    double high = setting.fit == Fit::Stretch ? scale_y * 4.0 : setting.height * 4.0;
-    auto trial = [&](double unknown) {
-        return setting.fit == Fit::Stretch ? lay_out(unknown, setting.tracking) : lay_out(scale_y * setting.stretch, unknown);
-    };
-    for (int step = 0; step < 60; ++step) {
-        double middle = (low + high) / 2.0;
-        Layout layout = trial(middle);
-        if (layout.right - layout.left < wanted)
-            low = middle;
-        else
-            high = middle;
-    }
-    const double unknown = (low + high) / 2.0;
-    const double scale_x = setting.fit == Fit::Stretch ? unknown : scale_y * setting.stretch;
-    Layout layout = trial(unknown);
-    const double shift = setting.left_edge - layout.left;
-
-    // Coverage per ink, summed over the glyphs that touch a pixel.
-    std::vector<std::vector<int>> coverage(inks.size(), std::vector<int>(picture.pixels.size(), 0));
-    const double baseline = static_cast<double>(picture.height - (setting.top_edge + setting.height));
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const PlacedGlyph& glyph = glyphs[i];
-        if (glyph.shape->blank)
-            continue;
-        double fold_scale = 1.0;
-        if (glyph.accented) {
-            double room = setting.top_edge - setting.accent_row;
-            double rise = (static_cast<double>(glyph.shape->box.yMax) - reference_top) * scale_y;
-            fold_scale = std::min(1.0, room / rise);
+    // The ink width grows with either unknown, so halving the interval finds
+    // the one that makes the outlines span the wanted edges.
+    auto fit = [&](double left_edge, double right_edge) {
+        double low = setting.fit == Fit::Stretch ? scale_y * 0.1 : -setting.height * 1.0;
+        double high = setting.fit == Fit::Stretch ? scale_y * 4.0 : setting.height * 4.0;
+        auto trial = [&](double unknown) {
+            return setting.fit == Fit::Stretch ? lay_out(unknown, setting.tracking) : lay_out(scale_y * setting.stretch, unknown);
+        };
+        for (int step = 0; step < 60; ++step) {
+            double middle = (low + high) / 2.0;
+            Layout layout = trial(middle);
+            if (layout.right - layout.left < right_edge - left_edge)
+                low = middle;
+            else
+                high = middle;
         }
-        ScaledOutline outline(library.get(), *glyph.shape, scale_x, scale_y, layout.embolden, layout.pens[i] + shift, baseline, reference_top, fold_scale);
-        Coverage target { picture.width, glyph.accented ? setting.accent_row : setting.first_row, setting.last_row, picture.height, &coverage[glyph.ink_index] };
-        FT_Raster_Params params {};
-        params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
-        params.gray_spans = accumulate_spans;
-        params.user = &target;
-        params.clip_box = { 0, 0, picture.width, picture.height };
-        if (FT_Outline_Render(library.get(), outline.get(), &params) != 0)
-            return platform::unexpected(TextError { "cannot render a glyph" });
+        double unknown = (low + high) / 2.0;
+        double scale_x = setting.fit == Fit::Stretch ? unknown : scale_y * setting.stretch;
+        Layout layout = trial(unknown);
+        double shift = left_edge - layout.left;
+        for (double& pen : layout.pens)
+            pen += shift;
+        return std::pair { scale_x, layout };
+    };
+
+    // An accent keeps its own size where the rows above the capitals hold
+    // it with a clear row between; otherwise it is pressed together and
+    // lowered until it does.
+    auto accent_move = [&](const Shape& shape) {
+        AccentMove move;
+        move.above = reference_top * 1.04;
+        double bottom = static_cast<double>(shape.box.yMax);
+        for (const FT_Vector& point : shape.points)
+            if (static_cast<double>(point.y) > move.above)
+                bottom = std::min(bottom, static_cast<double>(point.y));
+        double natural_bottom = (bottom - reference_top) * scale_y;
+        double natural_span = (static_cast<double>(shape.box.yMax) - bottom) * scale_y;
+        double room = setting.top_edge - setting.accent_row;
+        double span = std::min(natural_span, room - 1.0);
+        double placed_bottom = std::clamp(natural_bottom, 1.0, room - span);
+        move.from_bottom = bottom;
+        move.to_bottom = reference_top + placed_bottom / scale_y;
+        move.scale = natural_span > 0.0 ? span / natural_span : 1.0;
+        return move;
+    };
+
+    auto render = [&](double scale_x, const Layout& layout) {
+        std::vector<std::vector<int>> coverage(inks.size(), std::vector<int>(picture.pixels.size(), 0));
+        const double baseline = static_cast<double>(picture.height - (setting.top_edge + setting.height));
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const PlacedGlyph& glyph = glyphs[i];
+            if (glyph.shape->blank)
+                continue;
+            AccentMove move = glyph.accented ? accent_move(*glyph.shape) : AccentMove {};
+            ScaledOutline outline(library.get(), *glyph.shape, scale_x, scale_y, layout.embolden, layout.pens[i], baseline, move);
+            Coverage target { picture.width, glyph.accented ? setting.accent_row : setting.first_row, setting.last_row, picture.height, &coverage[glyph.ink_index] };
+            FT_Raster_Params params {};
+            params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+            params.gray_spans = accumulate_spans;
+            params.user = &target;
+            params.clip_box = { 0, 0, picture.width, picture.height };
+            FT_Outline_Render(library.get(), outline.get(), &params);
+        }
+        return coverage;
+    };
+    auto amount_of = [&](int total) { return std::round(std::min(total, 255) / 255.0 * setting.levels) / setting.levels; };
+
+    // A thin tip at either end (an accent's point, a rounded side) may hold
+    // too little ink to show once coverage is rounded, so the edges are
+    // widened until the visible ink reaches the wanted columns.
+    const int wanted_left = static_cast<int>(std::floor(setting.left_edge));
+    const int wanted_right = static_cast<int>(std::ceil(setting.right_edge)) - 1;
+    double left_edge = setting.left_edge;
+    double right_edge = setting.right_edge;
+    std::vector<std::vector<int>> coverage;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        auto [scale_x, layout] = fit(left_edge, right_edge);
+        coverage = render(scale_x, layout);
+        int left = picture.width;
+        int right = -1;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                int total = 0;
+                for (auto& ink : coverage)
+                    total += ink[static_cast<std::size_t>(y * picture.width + x)];
+                if (amount_of(total) > 0.0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        if (left <= wanted_left && right >= wanted_right)
+            break;
+        if (left > wanted_left)
+            left_edge -= 0.25;
+        if (right < wanted_right)
+            right_edge += 0.25;
     }
 
     // Where two inks meet in one pixel the stronger one takes the whole
@@ -271,7 +333,7 @@ platform::Result<bool, TextError> paint_text(platform::Image& picture, const Tex
             if (coverage[ink][p] > coverage[strongest][p])
                 strongest = ink;
         }
-        double amount = std::round(std::min(total, 255) / 255.0 * setting.levels) / setting.levels;
+        double amount = amount_of(total);
         if (amount <= 0.0)
             continue;
         std::uint32_t ground = picture.pixels[p];
