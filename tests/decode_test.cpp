@@ -331,6 +331,7 @@ TEST(DecodeWmf, RejectsMalformedFiles)
             [](Bytes& b) { put_u32(b, 120, 3); put_u16(b, 96, 3); put_u16(b, 104, 3); put_u16(b, 64, 3); } },
         { "cut in the pixels, metafile size to match", [](Bytes& b) { b.resize(170); put_u32(b, 28, (170 - 22) / 2); } },
         { "bitmap of huge width", [](Bytes& b) { put_u32(b, 116, 0x40000000); } },
+        { "bitmap's header past its record", [](Bytes& b) { put_u32(b, 112, 66); } },
         { "16-bit bitmap", [](Bytes& b) { put_u16(b, 126, 16); } },
         { "compressed bitmap", [](Bytes& b) { put_u32(b, 128, 1); } },
         { "colour table past its record", [](Bytes& b) { put_u32(b, 144, 0x40000000); } },

@@ -91,6 +91,8 @@ Decoded<Image> read_bitmap_record(const ByteReader& in, std::size_t record, std:
         return in.fail("the bitmap's colours are not RGB values", record + *layout.colour_usage);
 
     LUMETRA_TRY(header, read_dib_header(in, record + layout.dib));
+    if (header.header_size > record_end - header.offset)
+        return in.fail("the bitmap's information header runs past its record", header.offset);
     if (header.bits_per_pixel != 24)
         return in.fail(std::to_string(header.bits_per_pixel) + "-bit bitmaps are not supported, only 24-bit", header.offset + 14);
 
