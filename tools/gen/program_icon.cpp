@@ -316,6 +316,8 @@ imgwrite::IndexedImage quantise(const platform::Image& soft)
     imgwrite::IndexedImage indexed { .width = soft.width, .height = soft.height, .bits_per_pixel = 8,
         .palette = std::vector<std::uint32_t>(k_entries, 0), .indices = {}, .transparent = {} };
     for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i].colours.empty())
+            continue; // only when the picture has no opaque pixel at all
         double sums[3] = { 0.0, 0.0, 0.0 };
         double weight = 0.0;
         for (auto [colour, count] : boxes[i].colours) {
