@@ -1,0 +1,132 @@
+#pragma once
+
+// Helpers for the tests of the stored pictures: reading a committed picture
+// with the program's own decoder, naming colours in failure messages, and the
+// colour values of a 16-bit colour depth.
+
+#include "platform/decode.h"
+#include "platform/image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace stored_picture {
+
+inline std::vector<std::uint8_t> read_asset(const std::string& relative_path)
+{
+    std::ifstream in(std::string(LUMETRA_SOURCE_DIR) + "/assets/" + relative_path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+}
+
+// Decodes a committed picture; a missing or undecodable file fails the test
+// that asked for it and gives an empty picture.
+inline platform::Image load(const std::string& relative_path)
+{
+    std::vector<std::uint8_t> bytes = read_asset(relative_path);
+    if (bytes.empty()) {
+        ADD_FAILURE() << relative_path << " is missing or empty";
+        return {};
+    }
+    bool metafile = relative_path.ends_with(".wmf");
+    platform::Decoded<platform::Image> decoded = metafile ? platform::decode_wmf(bytes) : platform::decode_bmp(bytes);
+    if (!decoded) {
+        ADD_FAILURE() << relative_path << ": " << decoded.error().message << " at byte " << decoded.error().offset;
+        return {};
+    }
+    return *decoded;
+}
+
+struct Rgb {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+inline Rgb rgb_at(const platform::Image& image, int x, int y)
+{
+    std::uint32_t pixel = image.at(x, y);
+    return { platform::red_of(pixel), platform::green_of(pixel), platform::blue_of(pixel) };
+}
+
+inline std::string describe(Rgb colour)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "(%d, %d, %d)", colour.red, colour.green, colour.blue);
+    return text;
+}
+
+// Lets GoogleTest print a colour as (r, g, b) in its own messages.
+inline void PrintTo(Rgb colour, std::ostream* out)
+{
+    *out << describe(colour);
+}
+
+// Compares one pixel and, on a mismatch, names the place and both colours.
+inline ::testing::AssertionResult pixel_is(const platform::Image& image, int x, int y, Rgb expected)
+{
+    Rgb actual = rgb_at(image, x, y);
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << describe(actual) << ", expected " << describe(expected);
+}
+
+// Checks a whole rectangle (inclusive) against one colour and stops at the
+// first pixel that differs, so that one fault gives one message.
+inline ::testing::AssertionResult area_is(const platform::Image& image, int left, int top, int right, int bottom, Rgb expected)
+{
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            ::testing::AssertionResult result = pixel_is(image, x, y, expected);
+            if (!result)
+                return result;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The values a 16-bit display can show: 8k + k/4 for the 32 steps of red and
+// blue, 4k + k/16 for the 64 steps of green.
+inline const std::set<int>& red_levels()
+{
+    static const std::set<int> levels = [] {
+        std::set<int> values;
+        for (int k = 0; k < 32; ++k)
+            values.insert(8 * k + k / 4);
+        return values;
+    }();
+    return levels;
+}
+
+inline const std::set<int>& green_levels()
+{
+    static const std::set<int> levels = [] {
+        std::set<int> values;
+        for (int k = 0; k < 64; ++k)
+            values.insert(4 * k + k / 16);
+        return values;
+    }();
+    return levels;
+}
+
+inline bool is_16_bit_colour(Rgb colour)
+{
+    return red_levels().contains(colour.red) && red_levels().contains(colour.blue) && green_levels().contains(colour.green);
+}
+
+// The grey level of a pixel as the mean of its three channels.
+inline double level_of(Rgb colour)
+{
+    return (colour.red + colour.green + colour.blue) / 3.0;
+}
+
+}
