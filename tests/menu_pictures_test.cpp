@@ -390,18 +390,19 @@ TEST(MenuPictures, PhotographShowsDarkScreenGreyBezelButtonsAndRibs)
             << "at (" << x << ", " << y << ") " << hex(pixel) << " is not slate grey";
     }
 
-    // Six light buttons stand on the lower bezel: six separate grey patches
-    // lighter than the bezel around them (the green power light is none).
+    // Six light buttons stand on the right half of the lower bezel: six
+    // separate grey patches lighter than the bezel around them (the green
+    // power light is none, and the name plate stands left of them).
     std::vector<std::uint8_t> seen(image.pixels.size(), 0);
     auto light = [&](int x, int y) {
-        if (x < 150 || x > 290 || y < 295 || y > 322)
+        if (x < 160 || x > 290 || y < 295 || y > 322)
             return false;
         std::uint32_t pixel = image.at(x, y);
         return luma(pixel) > 120.0 && platform::blue_of(pixel) >= platform::green_of(pixel);
     };
     int buttons = 0;
     for (int y = 295; y <= 322; ++y) {
-        for (int x = 150; x <= 290; ++x) {
+        for (int x = 160; x <= 290; ++x) {
             if (!light(x, y) || seen[static_cast<std::size_t>(y * image.width + x)])
                 continue;
             ++buttons;

@@ -202,6 +202,11 @@ platform::Image draw_monitor_photo()
     std::vector<Point> glint { front.at(0.60, 0.056), front.at(0.68, 0.056), front.at(0.36, 0.832), front.at(0.30, 0.832) };
     canvas.fill(glint, linear(front.at(0.6, 0.06), front.at(0.3, 0.83), rgb(190, 200, 215, 0.06), rgb(190, 200, 215, 0.0)));
 
+    // The seam between the front and the side, and a small silver name
+    // plate in the middle of the lower bezel.
+    canvas.fill({ front.top_right, { front.top_right.x + 0.8, front.top_right.y + 0.4 }, { front.bottom_right.x + 0.8, front.bottom_right.y - 0.4 }, front.bottom_right }, solid(rgb(44, 48, 55, 0.7)));
+    canvas.fill(front.rectangle(0.45, 0.91, 0.52, 0.935), linear(front.at(0.45, 0.91), front.at(0.52, 0.935), rgb(172, 179, 189), rgb(118, 125, 136)));
+
     // Six small buttons along the lower bezel, towards the right.
     for (int button = 0; button < 6; ++button) {
         double u = 0.63 + button * 0.055;
