@@ -1,0 +1,293 @@
+// A long seeded random walk over the whole program, and many open/close
+// cycles, checking after every event that the program is in a state its
+// screens can be in.
+
+#include "tests/support/harness.h"
+
+#include "screens/colour/Barvy.h"
+#include "screens/colour/Pixely.h"
+#include "screens/colour/Zdroj.h"
+#include "screens/pattern/Geometrie.h"
+#include "screens/pattern/Konvergence.h"
+#include "screens/pattern/Ostrost.h"
+#include "screens/pattern/Zkresleni.h"
+
+#include <malloc.h>
+
+#include <cmath>
+#include <random>
+
+using namespace platform;
+using namespace testing_support;
+
+namespace {
+
+bool panel_visible(const Screen& screen, bool expected)
+{
+    for (std::string_view name : { "Image2", "Label1", "Label2", "Label3" }) {
+        if (control(screen, name).visible() != expected)
+            return false;
+    }
+    return true;
+}
+
+bool timer_enabled(const Screen& screen)
+{
+    return screen.timers().front()->enabled();
+}
+
+// Whether the open test screen is in one of the states its test can reach.
+::testing::AssertionResult in_known_state(const Screen& screen, bool box_open)
+{
+    auto fail = [&](const char* why) { return ::testing::AssertionFailure() << screen.name() << ": " << why; };
+    const Colour bg = screen.background();
+    if (dynamic_cast<const Barvy*>(&screen)) {
+        bool chart = control(screen, "Image1").visible();
+        if (panel_visible(screen, true))
+            return bg == colours::white && !chart && !timer_enabled(screen) ? ::testing::AssertionSuccess() : fail("waiting, but not white with the chart hidden");
+        if (!panel_visible(screen, false) || !timer_enabled(screen))
+            return fail("the panel is half shown or the timer stopped");
+        bool plain = !chart && (bg == colours::white || bg == colours::blue || bg == colours::green || bg == colours::red || bg == colours::black);
+        return plain || (chart && bg == colours::white) ? ::testing::AssertionSuccess() : fail("a colour outside the sequence");
+    }
+    if (const auto* zdroj = dynamic_cast<const Zdroj*>(&screen)) {
+        int cyklus = zdroj->cyklus_value();
+        if (cyklus < 0 || cyklus > 9)
+            return fail("cyklus out of range");
+        if (panel_visible(screen, true))
+            return cyklus == 0 && bg == colours::white && !timer_enabled(screen) ? ::testing::AssertionSuccess() : fail("waiting in the wrong state");
+        Colour expected = cyklus % 2 == 0 ? colours::white : colours::black;
+        return panel_visible(screen, false) && timer_enabled(screen) && bg == expected ? ::testing::AssertionSuccess() : fail("running in the wrong state");
+    }
+    if (dynamic_cast<const Pixely*>(&screen)) {
+        bool first = label_of(screen, "Label2").caption() == Pixely::k_first_instruction;
+        bool hand = screen.pointer() == Pointer::Custom;
+        bool shown = panel_visible(screen, true);
+        if (!shown && !panel_visible(screen, false))
+            return fail("the panel is half shown");
+        bool state1 = bg == colours::white && shown && first && !hand;
+        bool state2 = bg == colours::black && !shown && first && hand;
+        bool state3 = bg == colours::black && shown && !first && !hand;
+        bool state4 = bg == colours::white && !shown && !first && hand;
+        bool state5 = bg == colours::red && !shown && !first && hand;
+        return state1 || state2 || state3 || state4 || state5 ? ::testing::AssertionSuccess() : fail("not one of the five states");
+    }
+    if (dynamic_cast<const Ostrost*>(&screen)) {
+        bool icons = control(screen, "Image1").visible();
+        bool lines = control(screen, "Line1").visible();
+        for (std::string_view name : { "Image2", "Image3", "Image4", "Image5" }) {
+            if (control(screen, name).visible() != icons)
+                return fail("the icons are not shown or hidden together");
+        }
+        if (control(screen, "Line2").visible() != lines)
+            return fail("the lines are not shown or hidden together");
+        bool first = label_of(screen, "Label1").caption() == Ostrost::k_first_instruction;
+        bool icon_stage = icons && !lines && first;
+        bool line_stage = !icons && lines && !first;
+        bool question_stage = !icons && !lines && !first && box_open;
+        return icon_stage || line_stage || question_stage ? ::testing::AssertionSuccess() : fail("not one of the three stages");
+    }
+    if (screen.background() != colours::white)
+        return fail("a test without colour changes is not white");
+    return ::testing::AssertionSuccess();
+}
+
+class Walk {
+public:
+    explicit Walk(std::uint32_t seed)
+        : m_random(seed)
+    {
+        restart();
+    }
+
+    void run(int events)
+    {
+        while (m_events < events && !::testing::Test::HasFailure()) {
+            step();
+            check();
+        }
+    }
+
+    int restarts() const { return m_restarts; }
+
+private:
+    void restart()
+    {
+        m_program.reset();
+        m_program = std::make_unique<Program>(random_size());
+        m_program->backend().set_idle_hook([this] {
+            // Inside the modal box the walk goes on, event by event, until the box is dismissed.
+            if (m_events < m_limit_inside_box)
+                queue_random_event();
+        });
+        ++m_restarts;
+    }
+
+    Size random_size()
+    {
+        // Sizes spread evenly on a log scale, so that tiny and huge displays both turn up.
+        std::uniform_real_distribution<double> w(0, std::log(7680.0)), h(0, std::log(4320.0));
+        return { static_cast<int>(std::lround(std::exp(w(m_random)))), static_cast<int>(std::lround(std::exp(h(m_random)))) };
+    }
+
+    Event random_event()
+    {
+        Size display = m_program->desktop().display_size();
+        std::uniform_int_distribution<int> kind(0, 99);
+        int k = kind(m_random);
+        auto point = [&] {
+            // Mostly on the display, sometimes beside it.
+            std::uniform_int_distribution<int> x(-20, display.width + 20), y(-20, display.height + 20);
+            return std::make_pair(x(m_random), y(m_random));
+        };
+        if (k < 3)
+            return { Event::Type::DisplayResized };
+        if (k < 4)
+            return { Event::Type::CloseCommand };
+        if (k < 6)
+            return { Event::Type::KeyDown, 0, 0, Key::Enter };
+        if (k < 20) {
+            auto [x, y] = point();
+            return { Event::Type::MouseMove, x, y };
+        }
+        if (k < 30)
+            return { Event::Type::NoMoreInput }; // stands for time passing
+        auto [x, y] = point();
+        return { Event::Type::MouseDown, x, y };
+    }
+
+    // A click on a control of the top screen is likelier to move a test on than a random point.
+    Event aimed_click()
+    {
+        Screen* top = m_program->top();
+        std::vector<Control*> visible;
+        for (const auto& c : top->controls()) {
+            if (c->visible() && c->kind() != ControlKind::Line)
+                visible.push_back(c.get());
+        }
+        if (visible.empty())
+            return { Event::Type::MouseDown, 1, 1 };
+        std::uniform_int_distribution<std::size_t> pick(0, visible.size() - 1);
+        auto [x, y] = Program::centre_of(*visible[pick(m_random)]);
+        return { Event::Type::MouseDown, x, y };
+    }
+
+    void queue_random_event()
+    {
+        ++m_events;
+        Event e = random_event();
+        if (e.type == Event::Type::DisplayResized) {
+            Size size = random_size();
+            m_program->backend().set_display(size);
+            e.x = size.width;
+            e.y = size.height;
+        }
+        if (e.type == Event::Type::NoMoreInput)
+            return;
+        m_program->backend().queue(e);
+        if (e.type == Event::Type::MouseDown)
+            m_program->backend().queue({ Event::Type::MouseUp, e.x, e.y });
+    }
+
+    void step()
+    {
+        ++m_events;
+        std::uniform_int_distribution<int> kind(0, 99);
+        int k = kind(m_random);
+        Program& p = *m_program;
+        if (k < 3) {
+            p.resize(random_size().width, random_size().height);
+        } else if (k < 4) {
+            p.driver().close_command();
+        } else if (k < 35) {
+            Event e = aimed_click();
+            p.click_at(e.x, e.y);
+        } else if (k < 60) {
+            Event e = random_event();
+            if (e.type == Event::Type::MouseDown)
+                p.click_at(e.x, e.y);
+            else if (e.type == Event::Type::KeyDown)
+                p.driver().press(Key::Enter);
+            else if (e.type == Event::Type::MouseMove)
+                p.driver().mouse_move(e.x, e.y);
+        } else {
+            std::uniform_int_distribution<int> ms(1, 4000);
+            p.advance(Milliseconds(ms(m_random)));
+        }
+        m_limit_inside_box = m_events + 50;
+    }
+
+    void check()
+    {
+        Program& p = *m_program;
+        if (p.backend().ended()) {
+            // The quit picture or the close command on the menu: start again.
+            restart();
+            return;
+        }
+        std::vector<Screen*> open = p.desktop().open_screens();
+        ASSERT_FALSE(open.empty()) << "no screen is open after event " << m_events;
+        ASSERT_NE(dynamic_cast<Menu*>(open.front()), nullptr) << "the menu is not at the bottom after event " << m_events;
+        ASSERT_LE(open.size(), 2u) << "more than one test is open after event " << m_events;
+        ASSERT_EQ(p.desktop().open_message_box(), nullptr) << "a message box outlived its handler";
+        Framebuffer frame = p.backend().frame();
+        Size display = p.desktop().display_size();
+        ASSERT_TRUE(frame.width == display.width && frame.height == display.height) << "the frame does not match the display after event " << m_events;
+        if (open.size() == 2) {
+            ASSERT_TRUE(in_known_state(*open.back(), false)) << "after event " << m_events;
+        }
+    }
+
+    std::mt19937 m_random;
+    std::unique_ptr<Program> m_program;
+    int m_events = 0;
+    int m_limit_inside_box = 0;
+    int m_restarts = -1;
+};
+
+std::size_t heap_in_use()
+{
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+
+}
+
+TEST(Robustness, RandomWalkOverTheWholeProgramKeepsEveryInvariant)
+{
+    Walk walk(20261212);
+    walk.run(100000);
+    RecordProperty("restarts", walk.restarts());
+}
+
+TEST(Robustness, OpeningAndClosingEveryScreenAThousandTimesDoesNotGrowTheHeap)
+{
+    Program program({ 1024, 768 });
+    auto cycle = [&] {
+        for (int screen = 0; screen < 7; ++screen) {
+            Menu& menu = program.menu();
+            Desktop& desktop = program.desktop();
+            switch (screen) {
+            case 0: desktop.show<Barvy>(&menu); break;
+            case 1: desktop.show<Zdroj>(&menu); break;
+            case 2: desktop.show<Pixely>(&menu); break;
+            case 3: desktop.show<Geometrie>(&menu); break;
+            case 4: desktop.show<Konvergence>(&menu); break;
+            case 5: desktop.show<Ostrost>(&menu); break;
+            case 6: desktop.show<Zkreslení>(&menu); break;
+            }
+            program.desktop().render_if_needed();
+            // The close command ends a test as its own end does.
+            program.driver().close_command();
+            ASSERT_EQ(program.desktop().open_screens().size(), 1u);
+        }
+    };
+    for (int i = 0; i < 20; ++i)
+        cycle();
+    std::size_t before = heap_in_use();
+    for (int i = 0; i < 1000; ++i)
+        cycle();
+    std::size_t after = heap_in_use();
+    EXPECT_LE(after, before + 64 * 1024) << "the heap grew from " << before << " to " << after << " bytes";
+}
