@@ -55,6 +55,17 @@ std::unique_ptr<SdlBackend> SdlBackend::open(const char* caption)
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Without a display SDL would fall back to a console or off-screen driver
+    // that nobody can see, and its probes print lines of their own first.
+    const char* x11_display = std::getenv("DISPLAY");
+    const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11_display || !*x11_display) && (!wayland_display || !*wayland_display)) {
+        std::fputs("lumetra: no display to show the program on (DISPLAY is not set)\n", stderr);
+        return nullptr;
+    }
+    // Only a desktop's display will do: an unreachable X server must fail here,
+    // not fall through to a driver that shows nothing.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11_display && *x11_display ? "x11" : "wayland");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "lumetra: no display to show the program on (%s)\n", SDL_GetError());
         return nullptr;

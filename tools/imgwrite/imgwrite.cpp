@@ -95,7 +95,7 @@ void put_mask_rows(Bytes& out, int width, int height, IsTransparent is_transpare
 Bytes icon_image(const IndexedImage& image)
 {
     assert(image.bits_per_pixel == 4 || image.bits_per_pixel == 8);
-    std::size_t const count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+    [[maybe_unused]] std::size_t const count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
     assert(image.indices.size() == count && image.transparent.size() == count);
     std::size_t const full_palette = std::size_t { 1 } << image.bits_per_pixel;
     assert(!image.palette.empty() && image.palette.size() <= full_palette);

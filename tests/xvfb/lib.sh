@@ -1,0 +1,191 @@
+# Helpers for the real-window tests: each test starts its own X server, an
+# optional window manager and the program, drives it with xdotool and reads
+# the screen back with ImageMagick. Sourced by tests/xvfb/*_test.sh, which
+# get the program's path as their first argument.
+#
+# Every helper that waits polls with a deadline; nothing sleeps blindly for
+# long. Everything started here is ended by the EXIT trap.
+
+set -uo pipefail
+
+PROGRAM="${1:?usage: $0 path/to/lumetra}"
+TEST_NAME="$(basename "$0" .sh)"
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/lumetra-${TEST_NAME}.XXXXXX")"
+XVFB_PID=""
+WM_PID=""
+APP_PID=""
+APP_STATUS=""
+export XAUTHORITY="$WORK/no-xauthority"
+
+cleanup() {
+    local pid
+    for pid in "$APP_PID" "$WM_PID" "$XVFB_PID"; do
+        if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+        fi
+    done
+    # Keep the last screenshot of a failed run next to the build for a look.
+    if [[ -f "$WORK/failed" && -f "$WORK/shot.png" ]]; then
+        mkdir -p "${LUMETRA_FRAMES:-$(dirname "$PROGRAM")/test-frames}" 2>/dev/null &&
+            cp "$WORK/shot.png" "${LUMETRA_FRAMES:-$(dirname "$PROGRAM")/test-frames}/${TEST_NAME}.png" 2>/dev/null
+    fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL [$TEST_NAME]: $*" >&2
+    touch "$WORK/failed"
+    if [[ -s "$WORK/app.err" ]]; then
+        echo "--- program's stderr:" >&2
+        tail -n 20 "$WORK/app.err" >&2
+    fi
+    exit 1
+}
+
+pass() {
+    echo "PASS [$TEST_NAME]"
+    exit 0
+}
+
+# Milliseconds since the epoch, for deadlines.
+now_ms() { date +%s%3N; }
+
+# Starts Xvfb at the given size on a free display number. A number whose lock
+# file exists is skipped; a server that does not come up is retried on the next.
+start_x() {
+    local size="${1:-800x600}" n
+    for n in $(seq 70 130); do
+        [[ -e "/tmp/.X${n}-lock" || -e "/tmp/.X11-unix/X${n}" ]] && continue
+        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        local deadline=$(( $(now_ms) + 5000 ))
+        while (( $(now_ms) < deadline )); do
+            if ! kill -0 "$XVFB_PID" 2>/dev/null; then
+                break # lost the race for this number: try the next
+            fi
+            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                SCREEN_W="${size%x*}"
+                SCREEN_H="${size#*x}"
+                return 0
+            fi
+            sleep 0.05
+        done
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=""
+    done
+    fail "no X server could be started (last log: $(tail -n 3 "$WORK/xvfb.log" 2>/dev/null))"
+}
+
+# Starts openbox and waits until it has taken the screen.
+start_wm() {
+    openbox --config-file /etc/xdg/openbox/rc.xml >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    local deadline=$(( $(now_ms) + 10000 ))
+    while (( $(now_ms) < deadline )); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            return 0
+        fi
+        kill -0 "$WM_PID" 2>/dev/null || fail "openbox ended at start: $(tail -n 3 "$WORK/wm.log")"
+        sleep 0.05
+    done
+    fail "openbox did not take the screen within 10 s"
+}
+
+# Starts the program in the background; its stderr goes to $WORK/app.err.
+start_app() {
+    "$PROGRAM" >"$WORK/app.out" 2>"$WORK/app.err" &
+    APP_PID=$!
+}
+
+# Waits for the program's window and sets WINDOW to its id.
+wait_window() {
+    local deadline=$(( $(now_ms) + 10000 ))
+    WINDOW=""
+    while (( $(now_ms) < deadline )); do
+        WINDOW="$(xdotool search --onlyvisible --name '^Lumetra$' 2>/dev/null | head -n 1)"
+        [[ -n "$WINDOW" ]] && return 0
+        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its window showed"
+        sleep 0.05
+    done
+    fail "no visible window named Lumetra within 10 s"
+}
+
+# Takes a screenshot of the whole display into $WORK/shot.png.
+shot() {
+    import -window root "$WORK/shot.png" 2>/dev/null || fail "screenshot failed"
+}
+
+# The colour of one pixel of the last screenshot, as RRGGBB.
+pixel_of_shot() {
+    convert "$WORK/shot.png" -format "%[hex:p{$1,$2}]" info: 2>/dev/null | cut -c1-6
+}
+
+# Waits until pixel (x, y) shows colour RRGGBB; fails with what it saw.
+# Usage: wait_pixel x y RRGGBB what [timeout_ms]
+wait_pixel() {
+    local x="$1" y="$2" want="${3^^}" what="$4" timeout="${5:-5000}" seen=""
+    local deadline=$(( $(now_ms) + timeout ))
+    while :; do
+        shot
+        seen="$(pixel_of_shot "$x" "$y")"
+        [[ "$seen" == "$want" ]] && return 0
+        (( $(now_ms) >= deadline )) && break
+        kill -0 "$APP_PID" 2>/dev/null || fail "$what: the program ended (pixel ($x,$y) was $seen)"
+        sleep 0.05
+    done
+    fail "$what: pixel ($x,$y) expected $want, actual $seen"
+}
+
+# Checks pixel (x, y) of the last screenshot.
+expect_pixel() {
+    local x="$1" y="$2" want="${3^^}" what="$4" seen
+    seen="$(pixel_of_shot "$x" "$y")"
+    [[ "$seen" == "$want" ]] || fail "$what: pixel ($x,$y) expected $want, actual $seen"
+}
+
+# The distinct colours of a rectangle of the last screenshot, one RRGGBB a line.
+# Usage: colours_in x y width height
+colours_in() {
+    convert "$WORK/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -unique-colors -depth 8 txt:- 2>/dev/null |
+        awk 'NR > 1 { print toupper(substr($3, 2, 6)) }' | sort -u
+}
+
+# Checks that a rectangle of the last screenshot holds one colour alone.
+expect_area() {
+    local x="$1" y="$2" w="$3" h="$4" want="${5^^}" what="$6" seen
+    seen="$(colours_in "$x" "$y" "$w" "$h" | tr '\n' ' ')"
+    [[ "$seen" == "$want " ]] || fail "$what: area ${w}x${h} at ($x,$y) expected only $want, actual colours: $seen"
+}
+
+# The bounding box "left top width height" of every pixel of colour RRGGBB in the last screenshot.
+bounds_of() {
+    convert "$WORK/shot.png" -fill black +opaque "#$1" -fill white -opaque "#$1" -format '%@' info: 2>/dev/null |
+        sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/'
+}
+
+click() {
+    xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool could not click at ($1,$2)"
+}
+
+# Waits for the program to end and sets APP_STATUS to its exit status.
+wait_exit() {
+    local what="$1" timeout="${2:-5000}"
+    local deadline=$(( $(now_ms) + timeout ))
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        (( $(now_ms) >= deadline )) && fail "$what: the program still runs after $((timeout / 1000)) s"
+        sleep 0.05
+    done
+    wait "$APP_PID"
+    APP_STATUS=$?
+    APP_PID=""
+}
+
+# The menu is up once the logo's orange bar shows at its place.
+wait_menu() {
+    wait_pixel 28 30 FF9A00 "${1:-the menu}" "${2:-5000}"
+    expect_pixel 300 120 FFFFFF "${1:-the menu}: white page"
+}
