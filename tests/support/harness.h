@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -59,6 +60,19 @@ private:
 ::testing::AssertionResult pixel_is(const Program& program, int x, int y, std::uint32_t expected_rgb);
 // The same over a whole rectangle, reporting the first pixel that differs.
 ::testing::AssertionResult area_is(const Program& program, const platform::PixelRect& rect, std::uint32_t expected_rgb);
+
+// A frame kept to compare a later one with: 0x00RRGGBB, row by row.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+Frame snapshot(const Program& program);
+// Expects the current frame to equal an earlier one, reporting the first pixel that differs.
+::testing::AssertionResult frame_is(const Program& program, const Frame& expected);
+// Expects a picture drawn at its own size with its top-left corner at (left, top),
+// over the part of it that lies on the frame.
+::testing::AssertionResult image_is(const Program& program, const platform::Image& image, int left, int top);
 
 // A control of a screen by name (any kind); fails the test when missing.
 platform::Control& control(const platform::Screen& screen, std::string_view name);

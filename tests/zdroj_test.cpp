@@ -1,0 +1,189 @@
+// The power-supply test: after the start click the whole screen turns black
+// and white once a second; the tenth tick closes it and the menu is seen.
+
+#include "screens/colour/Zdroj.h"
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using platform::Colour;
+using testing_support::area_is;
+using testing_support::control;
+using testing_support::Program;
+
+Zdroj& open_zdroj(Program& program)
+{
+    program.click_control(control(program.menu(), "Image6"));
+    Zdroj* zdroj = program.find<Zdroj>();
+    if (!zdroj || program.top() != zdroj)
+        throw std::runtime_error("Image6 did not open Zdroj on top");
+    return *zdroj;
+}
+
+platform::PixelRect whole(const Program& program)
+{
+    return const_cast<Program&>(program).backend().frame().bounds();
+}
+
+// What the screen shows after each tick of one run, from the start click.
+struct Seen {
+    bool open;
+    Colour background;
+    int cyklus;
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* out)
+{
+    if (!seen.open)
+        *out << "closed";
+    else
+        *out << "0x" << std::hex << seen.background.bgr << std::dec << " cyklus " << seen.cyklus;
+}
+
+std::vector<Seen> run_once(Program& program)
+{
+    Zdroj& zdroj = open_zdroj(program);
+    program.click_control(control(zdroj, "Label3"));
+    std::vector<Seen> seen;
+    for (int tick = 1; tick <= 10; ++tick) {
+        program.advance(1000ms);
+        if (program.find<Zdroj>() != &zdroj) {
+            seen.push_back({ false, {}, 0 });
+            break;
+        }
+        seen.push_back({ true, zdroj.background(), zdroj.cyklus_value() });
+    }
+    return seen;
+}
+
+TEST(Zdroj, AlternatesNineTimesAndClosesOnTheTenthTick)
+{
+    Program program({ 800, 600 });
+    const testing_support::Frame menu = testing_support::snapshot(program);
+    Zdroj& zdroj = open_zdroj(program);
+    program.click_control(control(zdroj, "Label3"));
+    for (const char* name : { "Label1", "Label2", "Label3", "Image2" })
+        EXPECT_FALSE(control(zdroj, name).visible()) << name;
+    EXPECT_TRUE(area_is(program, whole(program), 0xFFFFFF));
+
+    for (int tick = 1; tick <= 9; ++tick) {
+        SCOPED_TRACE("tick " + std::to_string(tick));
+        program.advance(999ms);
+        EXPECT_EQ(zdroj.cyklus_value(), tick - 1);
+        program.advance(1ms);
+        ASSERT_EQ(program.find<Zdroj>(), &zdroj);
+        EXPECT_EQ(zdroj.cyklus_value(), tick);
+        EXPECT_TRUE(area_is(program, whole(program), tick % 2 == 1 ? 0x000000 : 0xFFFFFF));
+    }
+
+    // Black is the last colour; the tenth tick closes the screen with no further colour.
+    program.advance(999ms);
+    ASSERT_EQ(program.find<Zdroj>(), &zdroj);
+    EXPECT_EQ(zdroj.background(), platform::colours::black);
+    program.advance(1ms);
+    EXPECT_EQ(program.find<Zdroj>(), nullptr);
+    EXPECT_EQ(program.top(), &program.menu());
+    EXPECT_FALSE(program.desktop().next_deadline().has_value()) << "a timer outlived its screen";
+    EXPECT_TRUE(testing_support::frame_is(program, menu));
+}
+
+TEST(Zdroj, ASecondRunIsTheSameAsTheFirst)
+{
+    Program program({ 800, 600 });
+    const std::vector<Seen> first = run_once(program);
+    const std::vector<Seen> second = run_once(program);
+
+    std::vector<Seen> expected;
+    for (int tick = 1; tick <= 9; ++tick)
+        expected.push_back({ true, tick % 2 == 1 ? platform::colours::black : platform::colours::white, tick });
+    expected.push_back({ false, {}, 0 });
+    EXPECT_EQ(first, expected);
+    EXPECT_EQ(second, expected);
+}
+
+TEST(Zdroj, ClicksDuringTheRunChangeNothing)
+{
+    Program program({ 800, 600 });
+    Zdroj& zdroj = open_zdroj(program);
+    const auto target = Program::centre_of(control(zdroj, "Label3"));
+    const auto heading = Program::centre_of(control(zdroj, "Label1"));
+    const auto text = Program::centre_of(control(zdroj, "Label2"));
+    program.click_control(control(zdroj, "Label3"));
+    program.advance(3000ms);
+
+    struct Place {
+        const char* what;
+        std::pair<int, int> at;
+    };
+    const Place places[] = {
+        { "where the start target was", target },
+        { "where the heading was", heading },
+        { "where the instruction text was", text },
+        { "the bare screen", { 400, 500 } },
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        program.click_at(place.at.first, place.at.second);
+        EXPECT_EQ(zdroj.background(), platform::colours::black);
+        EXPECT_EQ(zdroj.cyklus_value(), 3);
+        EXPECT_FALSE(control(zdroj, "Image2").visible());
+    }
+    program.advance(1000ms);
+    EXPECT_EQ(zdroj.background(), platform::colours::white);
+    EXPECT_EQ(zdroj.cyklus_value(), 4);
+}
+
+TEST(Zdroj, AResizeDuringTheRunChangesNeitherColourNorCount)
+{
+    Program program({ 800, 600 });
+    Zdroj& zdroj = open_zdroj(program);
+    program.click_control(control(zdroj, "Label3"));
+    program.advance(4000ms);
+
+    program.resize(1024, 768);
+    EXPECT_EQ(zdroj.cyklus_value(), 4);
+    EXPECT_TRUE(area_is(program, whole(program), 0xFFFFFF));
+    // The hidden panel is laid out again, and stays hidden.
+    EXPECT_DOUBLE_EQ(control(zdroj, "Image2").left(), 2670);
+    EXPECT_DOUBLE_EQ(control(zdroj, "Image2").top(), 840);
+    EXPECT_FALSE(control(zdroj, "Image2").visible());
+
+    program.advance(1000ms);
+    ASSERT_EQ(program.find<Zdroj>(), &zdroj);
+    EXPECT_EQ(zdroj.cyklus_value(), 5);
+    EXPECT_TRUE(area_is(program, whole(program), 0x000000));
+    program.advance(5000ms);
+    EXPECT_EQ(program.find<Zdroj>(), nullptr);
+}
+
+TEST(Zdroj, WaitingBeforeTheStartClickNeverTicks)
+{
+    Program program({ 800, 600 });
+    Zdroj& zdroj = open_zdroj(program);
+    program.advance(std::chrono::minutes(10));
+    ASSERT_EQ(program.find<Zdroj>(), &zdroj);
+    EXPECT_EQ(zdroj.cyklus_value(), 0);
+    EXPECT_EQ(zdroj.background(), platform::colours::white);
+    EXPECT_TRUE(control(zdroj, "Image2").visible());
+    EXPECT_TRUE(testing_support::pixel_is(program, 0, 0, 0xFFFFFF));
+
+    // The first tick still comes a second after the start click, not earlier.
+    program.click_control(control(zdroj, "Label3"));
+    program.advance(999ms);
+    EXPECT_EQ(zdroj.cyklus_value(), 0);
+    program.advance(1ms);
+    EXPECT_EQ(zdroj.cyklus_value(), 1);
+    EXPECT_EQ(zdroj.background(), platform::colours::black);
+}
+
+}
