@@ -1,0 +1,22 @@
+# Installs the Debian packages named in its arguments that are not installed
+# yet. Sourced by tools/run.sh and tools/test.sh.
+
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    ((${#missing[@]} == 0)) && return 0
+    echo "== installing: ${missing[*]}"
+    local sudo=()
+    if [[ "$(id -u)" != 0 ]]; then
+        command -v sudo >/dev/null || { echo "lumetra: missing packages (${missing[*]}); run as root to install them" >&2; return 1; }
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+BUILD_PACKAGES=(libsdl2-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core libgtest-dev libbenchmark-dev
+    cmake g++ make pkg-config libx11-dev)
+TEST_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick clang-14 libclang-rt-14-dev)
