@@ -24,12 +24,25 @@ struct GlyphBitmap {
     std::vector<std::uint8_t> coverage;
 };
 
+std::string_view file_of(Face face)
+{
+    switch (face) {
+    case Face::Bold:
+        return "liberation2/LiberationSans-Bold.ttf";
+    case Face::Regular:
+        return "dejavu/DejaVuSans.ttf";
+    case Face::Plain:
+        return "liberation2/LiberationSans-Regular.ttf";
+    }
+    return "dejavu/DejaVuSans.ttf";
+}
+
 class FontInstance {
 public:
     explicit FontInstance(const FontSpec& spec)
         : m_spec(spec)
     {
-        std::span<const std::uint8_t> data = embedded_font(spec.face == Face::Bold ? "liberation2/LiberationSans-Bold.ttf" : "dejavu/DejaVuSans.ttf");
+        std::span<const std::uint8_t> data = embedded_font(file_of(spec.face));
         if (data.empty() || FT_New_Memory_Face(library(), data.data(), static_cast<FT_Long>(data.size()), 0, &m_face) != 0
             || FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(spec.pixel_size)) != 0) {
             // The faces are part of the program; failing here means a broken build.

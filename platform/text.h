@@ -17,6 +17,9 @@ namespace platform {
 enum class Face {
     Bold, // the label face
     Regular,
+    // A regular face of narrower build whose 13-pixel size keeps lines 15
+    // pixels apart, for a regular text that must fit a tight box.
+    Plain,
 };
 
 enum class Smoothing {
