@@ -96,8 +96,13 @@ Outcome Label::set_caption(std::string caption)
 
 const TextLayout& Label::layout() const
 {
-    if (!m_layout)
-        m_layout = layout_text(m_font, m_caption, to_pixel(m_width));
+    // Wrapped to the width the box is drawn at, which a move by half a pixel
+    // can change by one; a width rounded on its own could run into the cut.
+    int width = pixel_rect().width();
+    if (!m_layout || m_layout_width != width) {
+        m_layout = layout_text(m_font, m_caption, width);
+        m_layout_width = width;
+    }
     return *m_layout;
 }
 

@@ -93,6 +93,7 @@ private:
     Colour m_colour = colours::black;
     FontSpec m_font;
     mutable std::optional<TextLayout> m_layout;
+    mutable int m_layout_width = 0; // the drawn width the layout was made for
 };
 
 class Picture final : public Control {

@@ -1,0 +1,245 @@
+#pragma once
+
+// Small screens of the tests' own making on the headless back end, so that
+// the window layer is tested without any of the program's pictures, and pixel
+// assertions that name the place and both colours when they fail.
+
+#include "platform/headless.h"
+#include "platform/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace layer_testing {
+
+using namespace platform;
+
+inline constexpr std::uint32_t k_white = 0xFFFFFF;
+inline constexpr std::uint32_t k_black = 0x000000;
+inline constexpr std::uint32_t k_red = 0xFF0000; // as the frame holds it, 0x00RRGGBB
+inline constexpr std::uint32_t k_green = 0x00FF00;
+inline constexpr std::uint32_t k_blue = 0x0000FF;
+
+// An opaque picture of one colour (0x00RRGGBB).
+inline Image solid(int width, int height, std::uint32_t rgb)
+{
+    return Image::filled(width, height, 0xFF000000u | rgb);
+}
+
+// What a screen saw, kept outside it so that a test can still read it after
+// the screen has closed and been destroyed.
+struct Journal {
+    int built = 0;
+    int resizes = 0;
+    int screen_clicks = 0;
+    // Frames presented when the last resize came, and the width then seen.
+    int frames_at_resize = -1;
+    Twips width_at_resize = 0;
+    std::vector<std::string> clicks; // control names, and "screen"
+};
+
+// A screen built from whatever table the test hands over before show<>().
+// Each Kind is a distinct screen type, so that a test can open several.
+template<int Kind>
+class Scene final : public Screen {
+public:
+    static inline std::vector<ControlDesign> s_design;
+    static inline Pointer s_pointer = Pointer::Arrow;
+    static inline Journal* s_journal = nullptr;
+    static inline std::function<void(Scene&)> s_on_screen_click;
+
+    explicit Scene(Desktop& desktop)
+        : Screen(desktop, { .name = "Scene", .caption = "Lumetra", .design_width = 12000, .design_height = 9000, .pointer = s_pointer }, s_design)
+        , m_journal(s_journal)
+        , m_on_screen_click(s_on_screen_click)
+    {
+        if (m_journal)
+            ++m_journal->built;
+        for (const auto& control : controls()) {
+            Control* target = control.get();
+            control->on_click = [this, target] {
+                if (m_journal)
+                    m_journal->clicks.push_back(target->name());
+            };
+        }
+    }
+
+    void on_resize() override
+    {
+        if (!m_journal)
+            return;
+        ++m_journal->resizes;
+        m_journal->width_at_resize = width();
+        m_journal->frames_at_resize = static_cast<const HeadlessBackend&>(desktop().backend()).presented();
+    }
+
+    void on_click() override
+    {
+        if (m_journal) {
+            ++m_journal->screen_clicks;
+            m_journal->clicks.emplace_back("screen");
+        }
+        if (m_on_screen_click)
+            m_on_screen_click(*this);
+    }
+
+    Control& at(std::string_view name) const
+    {
+        for (const auto& control : controls()) {
+            if (control->name() == name)
+                return *control;
+        }
+        ADD_FAILURE() << "no control " << name;
+        return *controls().front();
+    }
+    Label& label_named(std::string_view name) const { return label(name); }
+    Picture& picture_named(std::string_view name) const { return picture(name); }
+    Timer& timer_named(std::string_view name) const { return timer(name); }
+
+private:
+    Journal* m_journal;
+    std::function<void(Scene&)> m_on_screen_click;
+};
+
+// The designs are handed over through statics; every test starts them afresh.
+template<int Kind>
+void reset_scene()
+{
+    Scene<Kind>::s_design.clear();
+    Scene<Kind>::s_pointer = Pointer::Arrow;
+    Scene<Kind>::s_journal = nullptr;
+    Scene<Kind>::s_on_screen_click = nullptr;
+}
+
+class LayerTest : public ::testing::Test {
+protected:
+    LayerTest()
+    {
+        reset_scene<0>();
+        reset_scene<1>();
+        reset_scene<2>();
+    }
+
+    template<int Kind = 0>
+    Scene<Kind>& open(std::vector<ControlDesign> design, Screen* owner = nullptr, Journal* journal = nullptr)
+    {
+        Scene<Kind>::s_design = std::move(design);
+        Scene<Kind>::s_journal = journal;
+        Scene<Kind>& screen = desktop().template show<Scene<Kind>>(owner);
+        desktop().render_if_needed();
+        return screen;
+    }
+
+    Desktop& desktop() { return m_driver.desktop(); }
+    HeadlessBackend& backend() { return m_driver.backend(); }
+    HeadlessDriver& driver() { return m_driver; }
+
+    std::uint32_t pixel(int x, int y) const { return m_driver.pixel(x, y) & 0xFFFFFF; }
+
+    // Redraws the whole frame now, whether or not anything changed.
+    void redraw() { desktop().render(); }
+
+    std::string save_frame() const
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "frame";
+        for (char& c : name) {
+            if (c == '/' || c == ' ')
+                c = '_';
+        }
+        std::filesystem::path dir = std::filesystem::path(LUMETRA_BINARY_DIR) / "test-frames";
+        std::filesystem::create_directories(dir);
+        std::filesystem::path path = dir / (name + ".ppm");
+        Framebuffer frame = const_cast<HeadlessDriver&>(m_driver).backend().frame();
+        std::ofstream out(path, std::ios::binary);
+        out << "P6\n" << frame.width << " " << frame.height << "\n255\n";
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                std::uint32_t p = frame.pixel(x, y);
+                char rgb[3] = { static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p) };
+                out.write(rgb, 3);
+            }
+        }
+        return path.string();
+    }
+
+    static std::string hex(std::uint32_t value)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "#%06X", value & 0xFFFFFF);
+        return text;
+    }
+
+    ::testing::AssertionResult pixel_is(int x, int y, std::uint32_t expected) const
+    {
+        Framebuffer frame = const_cast<HeadlessDriver&>(m_driver).backend().frame();
+        if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
+            return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") lies outside the " << frame.width << " x " << frame.height << " frame";
+        std::uint32_t actual = pixel(x, y);
+        if (actual == (expected & 0xFFFFFF))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << hex(actual) << ", expected " << hex(expected) << "; frame saved as " << save_frame();
+    }
+
+    ::testing::AssertionResult area_is(const PixelRect& rect, std::uint32_t expected) const
+    {
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            for (int x = rect.left; x < rect.right; ++x) {
+                if (auto result = pixel_is(x, y, expected); !result)
+                    return result;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Runs each step when the message box's nested loop next waits for input;
+    // a step reads what it needs and queues the events of the next move. Once
+    // the last step has run, the box goes when its input runs out.
+    void while_box_open(std::vector<std::function<void()>> steps)
+    {
+        m_steps.assign(steps.begin(), steps.end());
+        backend().set_idle_hook([this] {
+            if (m_steps.empty())
+                return;
+            auto step = std::move(m_steps.front());
+            m_steps.pop_front();
+            step();
+            // With nothing queued the box would be let go; a step that only
+            // looks must not end it before the next step has run.
+            if (!m_steps.empty())
+                queue(Event { Event::Type::Exposed });
+        });
+    }
+    bool steps_left() const { return !m_steps.empty(); }
+
+    void queue(const Event& event) { backend().queue(event); }
+    void queue_mouse(Event::Type type, int x, int y) { queue({ type, x, y }); }
+    void queue_drag(int from_x, int from_y, int to_x, int to_y)
+    {
+        queue_mouse(Event::Type::MouseMove, from_x, from_y);
+        queue_mouse(Event::Type::MouseDown, from_x, from_y);
+        queue_mouse(Event::Type::MouseMove, (from_x + to_x) / 2, (from_y + to_y) / 2);
+        queue_mouse(Event::Type::MouseMove, to_x, to_y);
+        queue_mouse(Event::Type::MouseUp, to_x, to_y);
+    }
+    void queue_click(int x, int y)
+    {
+        queue_mouse(Event::Type::MouseMove, x, y);
+        queue_mouse(Event::Type::MouseDown, x, y);
+        queue_mouse(Event::Type::MouseUp, x, y);
+    }
+
+private:
+    HeadlessDriver m_driver { Size { 800, 600 } };
+    std::deque<std::function<void()>> m_steps;
+};
+
+}
