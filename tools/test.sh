@@ -10,7 +10,7 @@ cd "$root"
 source tools/packages.sh
 install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
-jobs="$(nproc)"
+jobs="${LUMETRA_JOBS:-$(nproc)}" # a shared machine may ask for fewer
 started=$SECONDS
 
 echo "== Release build (build/)"
