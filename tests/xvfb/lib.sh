@@ -167,8 +167,10 @@ bounds_of() {
         sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \4 \1 \2/'
 }
 
+# No --sync: it waits for a motion that never comes when the pointer is already
+# there; the server keeps the move and the click in order anyway.
 click() {
-    xdotool mousemove --sync "$1" "$2" click 1 || fail "xdotool could not click at ($1,$2)"
+    xdotool mousemove "$1" "$2" click 1 || fail "xdotool could not click at ($1,$2)"
 }
 
 # Waits for the program to end and sets APP_STATUS to its exit status.
