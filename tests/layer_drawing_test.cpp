@@ -176,8 +176,10 @@ TEST_P(Snapping, ControlsAWholeNumberOfPixelsApartInTwipsStayThatFarApart)
         { .name = "Image1", .kind = DesignKind::Picture, .box = { c.left, 1500, 60, 60 }, .picture = &red },
         { .name = "Image2", .kind = DesignKind::Picture, .box = { c.left + 240, 1500, 60, 60 }, .picture = &blue },
     });
-    EXPECT_TRUE(pixel_is(c.first_column - 1, 101, k_white));
-    EXPECT_TRUE(area_is({ c.first_column, 100, c.first_column + 4, 104 }, k_red));
+    if (c.first_column > 0) {
+        EXPECT_TRUE(pixel_is(c.first_column - 1, 101, k_white));
+    }
+    EXPECT_TRUE(area_is({ std::max(0, c.first_column), 100, c.first_column + 4, 104 }, k_red));
     EXPECT_TRUE(pixel_is(c.first_column + 4, 101, k_white));
     EXPECT_TRUE(pixel_is(c.first_column + 15, 101, k_white));
     EXPECT_TRUE(area_is({ c.first_column + 16, 100, c.first_column + 20, 104 }, k_blue));
@@ -190,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Layer, Snapping,
         SnapCase { "just_under_half", 5227.4, 348 },
         SnapCase { "whole_pixel", 5220, 348 },
         SnapCase { "half_twip_on_a_whole_pixel", 5220.5, 348 },
-        SnapCase { "near_the_left_edge", 7.5, 1 }),
+        SnapCase { "near_the_left_edge", 7.5, 1 },
+        // Centring a control wider than the display leaves it partly left of it.
+        SnapCase { "half_pixel_left_of_the_display", -22.5, -1 }),
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(Drawing, BoxesThatTouchInTwipsTouchInPixels)

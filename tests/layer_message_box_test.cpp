@@ -40,6 +40,11 @@ protected:
     }
     std::pair<int, int> title_point() const { return { box().title_bar().left + 30, box().title_bar().top + 5 }; }
     void queue_enter() { backend().queue({ Event::Type::KeyDown, 0, 0, Key::Enter }); }
+    // The step after the one that should have closed the box: it must never run.
+    static std::function<void()> still_open_after(std::string what)
+    {
+        return [what] { ADD_FAILURE() << "the box is still open after " << what; };
+    }
 
     // The outline: every edge pixel black, the pixel outside it the
     // background, the pixel inside it (below the title bar) the box's face.
@@ -98,9 +103,9 @@ TEST_F(Box, OpensCentredAndEnterDismissesItAndTheHandlerGoesOn)
             EXPECT_TRUE(outline_is_crisp());
             queue_enter();
         },
+        still_open_after("Enter"),
     });
     ask();
-    EXPECT_FALSE(steps_left());
     EXPECT_TRUE(m_handler_finished);
     EXPECT_TRUE(m_box_gone_on_return);
     EXPECT_TRUE(area_is({ where.left, where.top, where.right, where.top + 1 }, k_green)); // the box is gone from the display
@@ -110,6 +115,7 @@ TEST_F(Box, OpensCentredAndEnterDismissesItAndTheHandlerGoesOn)
 TEST_F(Box, TheOkButtonDismissesItOnlyWhenReleasedOnIt)
 {
     open_asking();
+    bool still_there = false;
     while_box_open({
         [&] {
             PixelRect ok = box().ok_button();
@@ -117,13 +123,14 @@ TEST_F(Box, TheOkButtonDismissesItOnlyWhenReleasedOnIt)
             queue_mouse(Event::Type::MouseUp, ok.right + 20, ok.top + 5); // slid off before release
         },
         [&] {
-            EXPECT_FALSE(box().dismissed());
+            still_there = true;
             PixelRect ok = box().ok_button();
             queue_click(ok.left + 5, ok.top + 5);
         },
+        still_open_after("a click on OK"),
     });
     ask();
-    EXPECT_FALSE(steps_left());
+    EXPECT_TRUE(still_there) << "released off the button, the box went all the same";
     EXPECT_TRUE(m_handler_finished);
     EXPECT_EQ(desktop().open_message_box(), nullptr);
 }
@@ -226,9 +233,8 @@ TEST_F(Box, TheCloseCommandDismissesTheBoxAndLeavesTheScreenOpen)
 {
     open_asking();
     Screen* screen = desktop().top_screen();
-    while_box_open({ [&] { backend().queue({ Event::Type::CloseCommand }); } });
+    while_box_open({ [&] { backend().queue({ Event::Type::CloseCommand }); }, still_open_after("the close command") });
     ask();
-    EXPECT_FALSE(steps_left());
     EXPECT_TRUE(m_handler_finished);
     EXPECT_EQ(desktop().top_screen(), screen);
     EXPECT_TRUE(screen->is_open());

@@ -70,6 +70,25 @@ TEST_F(Timers, TicksKeepToTheirGridHoweverTheClockIsAdvanced)
     EXPECT_EQ(m_ticks, expected);
 }
 
+TEST_F(Timers, ALateWakeDoesNotShiftTheTicksThatFollow)
+{
+    // The event loop may get to a tick late; the next tick still comes on the
+    // grid, and a long stall gives one tick, not a burst to catch up.
+    auto& screen = open_timers(1000ms);
+    Timer& timer = screen.timer_named("Timer1");
+    record(timer);
+    m_start = backend().now();
+    ASSERT_TRUE(timer.set_enabled(true));
+    for (Milliseconds wake : { 1030ms, 2999ms, 6500ms }) {
+        backend().set_now(m_start + wake);
+        desktop().fire_due_timers(backend().now());
+    }
+    driver().advance(7000ms - since_start());
+    EXPECT_EQ(m_ticks, (std::vector<Tick> { { "Timer1", 1030ms }, { "Timer1", 2999ms }, { "Timer1", 6500ms }, { "Timer1", 7000ms } }));
+    ASSERT_TRUE(timer.deadline().has_value());
+    EXPECT_EQ(*timer.deadline() - m_start, 8000ms);
+}
+
 TEST_F(Timers, DisablingStopsTheTicksAndEnablingAgainStartsAFreshInterval)
 {
     auto& screen = open_timers(1000ms);
