@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -97,11 +98,9 @@ public:
             if (control->name() == name)
                 return *control;
         }
-        ADD_FAILURE() << "no control " << name;
-        return *controls().front();
+        throw std::runtime_error("no control " + std::string(name) + " in the test's design");
     }
     Label& label_named(std::string_view name) const { return label(name); }
-    Picture& picture_named(std::string_view name) const { return picture(name); }
     Timer& timer_named(std::string_view name) const { return timer(name); }
 
 private:

@@ -23,14 +23,11 @@ protected:
     {
         timer.on_tick = [this, &timer] { m_ticks.emplace_back(timer.name(), since_start()); };
     }
-    Milliseconds since_start() const { return std::chrono::duration_cast<Milliseconds>(m_driver_now() - m_start); }
+    Milliseconds since_start() { return std::chrono::duration_cast<Milliseconds>(backend().now() - m_start); }
 
     using Tick = std::pair<std::string, Milliseconds>;
     std::vector<Tick> m_ticks;
     Clock::time_point m_start = Clock::time_point {};
-
-private:
-    Clock::time_point m_driver_now() const { return const_cast<Timers*>(this)->backend().now(); }
 };
 
 TEST_F(Timers, ATimerStaysStillUntilEnabledAndFirstTicksOneIntervalLater)
