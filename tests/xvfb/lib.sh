@@ -191,3 +191,65 @@ wait_menu() {
     wait_pixel 28 30 FF9A00 "${1:-the menu}" "${2:-5000}"
     expect_pixel 300 120 FFFFFF "${1:-the menu}: white page"
 }
+
+# Moves the pointer to (x, y) and waits until it is there; for drags, where
+# the button is held. xdotool's --sync waits for a motion, which never comes
+# when the pointer already stands at the place, so that case is left out.
+pointer_to() {
+    [[ "$(xdotool getmouselocation 2>/dev/null)" == "x:$1 y:$2 "* ]] && return 0
+    xdotool mousemove --sync "$1" "$2" || fail "xdotool could not move the pointer to ($1,$2)"
+}
+
+# Every pixel of a rectangle of the last screenshot, one RRGGBB a line, row
+# by row from the top-left corner. Usage: pixels_in x y width height
+pixels_in() {
+    convert "$WORK/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -depth 8 txt:- 2>/dev/null |
+        awk 'NR > 1 { print toupper(substr($3, 2, 6)) }'
+}
+
+# Keeps a rectangle of the last screenshot under a name, for expect_same.
+# Usage: keep_area name x y width height
+keep_area() {
+    convert "$WORK/shot.png" -crop "${4}x${5}+${2}+${3}" +repage "$WORK/kept-$1.png" 2>/dev/null ||
+        fail "could not keep the area $1"
+}
+
+# Checks that the last screenshot shows the kept area, pixel for pixel, with
+# its top-left corner at (x, y). Usage: expect_same name x y what
+expect_same() {
+    local size differing
+    size="$(identify -format '%wx%h' "$WORK/kept-$1.png" 2>/dev/null)" || fail "$4: no kept area $1"
+    convert "$WORK/shot.png" -crop "${size}+${2}+${3}" +repage "$WORK/now-$1.png" 2>/dev/null
+    differing="$(compare -metric AE "$WORK/kept-$1.png" "$WORK/now-$1.png" null: 2>&1)"
+    [[ "$differing" == 0 ]] || fail "$4: the area $1 ($size) at ($2,$3) differs in $differing pixels"
+}
+
+# Ends the program, the window manager and the X server, for a script that
+# runs several sessions one after the other.
+stop_session() {
+    local pid
+    for pid in "$APP_PID" "$WM_PID" "$XVFB_PID"; do
+        if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+        fi
+    done
+    APP_PID="" WM_PID="" XVFB_PID=""
+}
+
+# Changes the display's size as a user's change of resolution does. Xvfb lets
+# a display shrink below the size it started with, never grow past it, so
+# start the server at the largest size the test needs. The small program that
+# does it keeps its connection until the server ends.
+# Usage: change_display_size WIDTHxHEIGHT
+change_display_size() {
+    local tool="$WORK/display_size"
+    if [[ ! -x "$tool" ]]; then
+        cc -O1 -o "$tool" "$(dirname "${BASH_SOURCE[0]}")/display_size.c" -lXrandr -lX11 2>"$WORK/cc.log" ||
+            fail "the display size tool does not build: $(head -n 5 "$WORK/cc.log")"
+    fi
+    "$tool" "$1" >/dev/null 2>"$WORK/display_size.log" ||
+        fail "the display could not be set to $1: $(cat "$WORK/display_size.log")"
+    SCREEN_W="${1%x*}"
+    SCREEN_H="${1#*x}"
+}
