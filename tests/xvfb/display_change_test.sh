@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# A change of the display's resolution while the program runs, under a
+# window manager: an open test is laid out again for the new size at once,
+# and so is the menu beneath it, which is seen again after the test.
+source "$(dirname "$0")/lib.sh"
+
+# The circle picture's line around a pixel corner (cx, cy), radius 118.2:
+# black where it crosses the rows and columns through the centre.
+expect_circle() {
+    local cx="$1" cy="$2" what="$3"
+    expect_pixel $(( cx - 119 )) "$cy" 000000 "$what: leftmost point"
+    expect_pixel $(( cx + 118 )) "$cy" 000000 "$what: rightmost point"
+    expect_pixel "$cx" $(( cy - 119 )) 000000 "$what: topmost point"
+    expect_pixel "$cx" $(( cy + 118 )) 000000 "$what: lowest point"
+    expect_pixel $(( cx - 116 )) "$cy" FFFFFF "$what: white inside the left edge"
+}
+
+# The photograph of the menu stands 360 pixels left of the right edge and 456
+# above the bottom edge; the quit picture's orange K in the top-right corner.
+expect_menu_laid_out() {
+    expect_same photograph $(( SCREEN_W - 360 )) $(( SCREEN_H - 456 )) "$1: the photograph at the bottom-right corner"
+    expect_pixel $(( SCREEN_W - 57 + 5 )) 7 FF6500 "$1: the quit picture's K at the right edge"
+    expect_area $(( SCREEN_W - 44 )) $(( SCREEN_H - 456 )) 44 300 FFFFFF "$1: white right of the photograph"
+}
+
+start_x 1280x1024
+start_wm
+start_app
+wait_window
+wait_menu "menu at start"
+# Its lowest rows are left out: the advisory text lies over them wherever it
+# reaches that far right.
+keep_area photograph $(( SCREEN_W - 360 )) $(( SCREEN_H - 456 )) 316 410
+expect_menu_laid_out "menu at 1280x1024"
+
+click 142 245 # Image5, "GEOMETRICKÉ CHYBY"
+wait_pixel 28 30 FFFFFF "Geometrie opened over the menu"
+expect_circle $(( SCREEN_W - 124 )) $(( SCREEN_H - 123 )) "bottom-right circle at 1280x1024"
+old_corner_x=$(( SCREEN_W - 124 ))
+
+change_display_size 1024x768
+# The bottom-right circle follows the new corner.
+wait_pixel $(( SCREEN_W - 124 - 119 )) $(( SCREEN_H - 123 )) 000000 "the bottom-right circle after the change to 1024x768" 5000
+expect_circle 122 127 "top-left circle at 1024x768"
+expect_circle $(( SCREEN_W - 124 )) 127 "top-right circle at 1024x768"
+expect_circle 122 $(( SCREEN_H - 123 )) "bottom-left circle at 1024x768"
+expect_circle $(( SCREEN_W - 124 )) $(( SCREEN_H - 123 )) "bottom-right circle at 1024x768"
+expect_circle $(( SCREEN_W / 2 - 1 )) $(( SCREEN_H / 2 + 2 )) "middle circle at 1024x768"
+(( old_corner_x - 119 >= SCREEN_W )) || expect_pixel $(( old_corner_x - 119 )) 127 FFFFFF "no circle left at the old top-right place"
+
+click $(( SCREEN_W / 2 )) $(( SCREEN_H - 40 )) # the text, resting on the new bottom edge
+wait_menu "the menu after Geometrie at 1024x768"
+expect_menu_laid_out "menu at 1024x768"
+
+# A second change, now with the menu on top.
+change_display_size 800x600
+wait_pixel $(( SCREEN_W - 57 + 5 )) 7 FF6500 "the quit picture after the change to 800x600" 5000
+expect_menu_laid_out "menu at 800x600"
+
+click $(( SCREEN_W - 28 )) 7
+wait_exit "the quit picture at 800x600"
+[[ "$APP_STATUS" == 0 ]] || fail "the quit picture at 800x600: exit status $APP_STATUS, expected 0"
+pass
