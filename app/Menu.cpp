@@ -19,12 +19,12 @@ namespace {
 std::array<ControlDesign, 12> design()
 {
     auto entry = [](std::string_view name, Twips left, Twips top, Twips width, Twips height, std::string_view file) {
-        return ControlDesign { .name = name, .kind = DesignKind::Picture, .box = { left, top, width, height }, .picture = &pictures::bitmap(file), .pointer = Pointer::Custom };
+        return ControlDesign { .name = name, .kind = DesignKind::Picture, .box = { left, top, width, height }, .picture = pictures::bitmap(file), .pointer = Pointer::Custom };
     };
     // Stored order: the first control lies on top and takes the click.
     return { {
         { .name = "Label1", .kind = DesignKind::Label, .box = { 120, 8400, 11655, 615 }, .caption = Menu::k_advisory_text, .colour = Colour::from_bgr(0x00C000), .font = fonts::label },
-        { .name = "Image11", .kind = DesignKind::Picture, .box = { 11040, 0, 855, 225 }, .picture = &pictures::bitmap("shell/menu_konec.bmp"), .stretched = true, .pointer = Pointer::Custom },
+        { .name = "Image11", .kind = DesignKind::Picture, .box = { 11040, 0, 855, 225 }, .picture = pictures::bitmap("shell/menu_konec.bmp"), .stretched = true, .pointer = Pointer::Custom },
         entry("Image10", 840, 7440, 2685, 390, "shell/menu_konvergence.bmp"),
         entry("Image9", 840, 6720, 2145, 360, "shell/menu_ostrost.bmp"),
         entry("Image8", 840, 5880, 2235, 405, "shell/menu_pixely.bmp"),
@@ -32,9 +32,9 @@ std::array<ControlDesign, 12> design()
         entry("Image6", 840, 4320, 1575, 330, "shell/menu_zdroj.bmp"),
         entry("Image5", 840, 3480, 2580, 405, "shell/menu_geometrie.bmp"),
         entry("Image4", 840, 2760, 1425, 345, "shell/menu_barvy.bmp"),
-        { .name = "Image3", .kind = DesignKind::Picture, .box = { 6480, 720, 3510, 420 }, .picture = &pictures::bitmap("shell/title.bmp") },
+        { .name = "Image3", .kind = DesignKind::Picture, .box = { 6480, 720, 3510, 420 }, .picture = pictures::bitmap("shell/title.bmp") },
         entry("Image2", 240, 240, 3090, 900, "shell/logo.bmp"),
-        { .name = "Image1", .kind = DesignKind::Picture, .box = { 6600, 2160, 4740, 6810 }, .picture = &pictures::bitmap("shell/monitor.bmp") },
+        { .name = "Image1", .kind = DesignKind::Picture, .box = { 6600, 2160, 4740, 6810 }, .picture = pictures::bitmap("shell/monitor.bmp") },
     } };
 }
 

@@ -2,12 +2,22 @@
 // reads nothing; it starts on the full-screen menu.
 
 #include "app/Program.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/x11/x11_backend.h"
 #include "screens/common/TestScreen.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 int main()
 {
-    auto backend = platform::SdlBackend::open(TestScreen::k_caption.data());
+#if defined(__GLIBC__)
+    // Pictures are allocated whole and freed when their test closes; with a
+    // fixed threshold they always come from their own mappings and go back
+    // to the system at once, instead of lingering in the heap after the test.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
+    auto backend = platform::X11Backend::open(TestScreen::k_caption.data());
     if (!backend)
         return 1;
     platform::Desktop desktop(*backend);

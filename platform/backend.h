@@ -1,7 +1,7 @@
 #pragma once
 
 // The one seam between the window layer and what shows it: the real window
-// (SDL), or the headless back end that tests drive. Screens never see it.
+// (X11), or the headless back end that tests drive. Screens never see it.
 
 #include "platform/decode.h"
 #include "platform/framebuffer.h"
@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -56,9 +57,10 @@ public:
     // The next event; std::nullopt once deadline has passed with none.
     virtual std::optional<Event> wait_event(std::optional<Clock::time_point> deadline) = 0;
 
-    // The frame to draw into, the display's size; then present() shows it.
-    virtual Framebuffer begin_frame() = 0;
-    virtual void present() = 0;
+    // Draws and shows one whole frame: paint is called for each part of the
+    // display (the whole of it, or strip after strip), and the frame shows
+    // once every part is painted.
+    virtual void draw_frame(const std::function<void(const Framebuffer&)>& paint) = 0;
 
     virtual void set_pointer(Pointer pointer) = 0;
     virtual void set_custom_cursor(const Cursor& cursor) = 0;

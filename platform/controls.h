@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -103,12 +104,15 @@ public:
     const Image* image() const { return m_image; }
     // A picture that is not stretched takes its image's size; a stretched one keeps its box.
     void set_image(const Image* image, bool stretched, Twips box_width, Twips box_height);
+    // Keeps a shared picture alive for as long as the control exists.
+    void keep(std::shared_ptr<const Image> owner) { m_owner = std::move(owner); }
     bool stretched() const { return m_stretched; }
     Twips width() const override;
     Twips height() const override;
 
 private:
     const Image* m_image = nullptr;
+    std::shared_ptr<const Image> m_owner;
     bool m_stretched = false;
 };
 

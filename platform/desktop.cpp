@@ -252,14 +252,15 @@ void Desktop::fire_due_timers(Clock::time_point now)
 
 void Desktop::render()
 {
-    Framebuffer frame = m_backend.begin_frame();
-    if (Screen* top = top_screen())
-        draw_screen(frame, *top);
-    else
-        fill_rect(frame, frame.bounds(), 0x000000);
-    if (m_message_box)
-        m_message_box->draw(frame);
-    m_backend.present();
+    Screen* top = top_screen();
+    m_backend.draw_frame([&](const Framebuffer& frame) {
+        if (top)
+            draw_screen(frame, *top);
+        else
+            fill_rect(frame, frame.bounds(), 0x000000);
+        if (m_message_box)
+            m_message_box->draw(frame);
+    });
     m_changed = false;
 }
 

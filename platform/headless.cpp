@@ -23,13 +23,14 @@ std::optional<Event> HeadlessBackend::wait_event(std::optional<Clock::time_point
     return event;
 }
 
-Framebuffer HeadlessBackend::begin_frame()
+void HeadlessBackend::draw_frame(const std::function<void(const Framebuffer&)>& paint)
 {
     if (m_frame_size != m_display) {
         m_frame_size = m_display;
         m_pixels.assign(static_cast<std::size_t>(m_display.width) * static_cast<std::size_t>(m_display.height), 0);
     }
-    return frame();
+    paint(frame());
+    ++m_presented;
 }
 
 Framebuffer HeadlessBackend::frame() const

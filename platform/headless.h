@@ -19,8 +19,7 @@ public:
     Size display_size() const override { return m_display; }
     Clock::time_point now() const override { return m_now; }
     std::optional<Event> wait_event(std::optional<Clock::time_point> deadline) override;
-    Framebuffer begin_frame() override;
-    void present() override { ++m_presented; }
+    void draw_frame(const std::function<void(const Framebuffer&)>& paint) override;
     void set_pointer(Pointer pointer) override { m_pointer = pointer; }
     void set_custom_cursor(const Cursor& cursor) override { m_cursor = &cursor; }
     void set_window_icon(const Image& icon) override { m_icon = &icon; }

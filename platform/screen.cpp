@@ -30,12 +30,13 @@ Screen::Screen(Desktop& desktop, const ScreenDesign& design, std::span<const Con
             break;
         }
         case DesignKind::Picture: {
-            if (!row.picture) {
+            if (!row.picture.image) {
                 std::fprintf(stderr, "lumetra: %s of %s has no picture\n", name.c_str(), m_name.c_str());
                 std::abort();
             }
             auto picture = std::make_unique<Picture>(*this, name);
-            picture->set_image(row.picture, row.stretched, row.box.width, row.box.height);
+            picture->set_image(row.picture.image, row.stretched, row.box.width, row.box.height);
+            picture->keep(row.picture.owner);
             m_controls.push_back(std::move(picture));
             break;
         }

@@ -22,6 +22,24 @@ struct Box {
     Twips height = 0;
 };
 
+// The picture of a design row: a plain pointer, or a shared picture that the
+// control then keeps alive for as long as it exists.
+struct PictureRef {
+    const Image* image = nullptr;
+    std::shared_ptr<const Image> owner;
+
+    PictureRef() = default;
+    PictureRef(const Image* plain)
+        : image(plain)
+    {
+    }
+    PictureRef(std::shared_ptr<const Image> shared)
+        : image(shared.get())
+        , owner(std::move(shared))
+    {
+    }
+};
+
 enum class DesignKind {
     Label,
     Picture,
@@ -38,7 +56,7 @@ struct ControlDesign {
     std::string_view caption = {};
     Colour colour = colours::black;
     FontSpec font = {};
-    const Image* picture = nullptr;
+    PictureRef picture = {};
     bool stretched = false;
     bool visible = true;
     Pointer pointer = Pointer::Arrow;

@@ -30,11 +30,9 @@ std::string_view file_of(Face face)
     case Face::Bold:
         return "liberation2/LiberationSans-Bold.ttf";
     case Face::Regular:
-        return "dejavu/DejaVuSans.ttf";
-    case Face::Plain:
         return "liberation2/LiberationSans-Regular.ttf";
     }
-    return "dejavu/DejaVuSans.ttf";
+    return "liberation2/LiberationSans-Regular.ttf";
 }
 
 class FontInstance {

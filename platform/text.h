@@ -16,10 +16,9 @@ namespace platform {
 
 enum class Face {
     Bold, // the label face
+    // The regular face; at 13 pixels its lines stand 15 pixels apart, so a
+    // regular text fits the same boxes as the labels' bold one.
     Regular,
-    // A regular face of narrower build whose 13-pixel size keeps lines 15
-    // pixels apart, for a regular text that must fit a tight box.
-    Plain,
 };
 
 enum class Smoothing {

@@ -78,7 +78,7 @@ platform::Screen& open(Program& program, const PanelScreen& screen)
     return *top;
 }
 
-const platform::Image& banner_picture()
+std::shared_ptr<const platform::Image> banner_picture()
 {
     return pictures::bitmap("shell/banner.bmp");
 }
@@ -127,7 +127,8 @@ TEST(InstructionPanel, CentresTheBannerAndKeepsTheLabelsAtTheirOffsets)
             // arrow's tip column lie on the frame at every size here, also
             // where 14 pixels of it are cut off at each side of a 640-pixel display.
             const platform::PixelRect box = image2.pixel_rect();
-            const platform::Image& banner = banner_picture();
+            const auto banner_held = banner_picture();
+            const platform::Image& banner = *banner_held;
             for (int column : { 14, 653 }) {
                 for (int y = 0; y < banner.height; ++y)
                     ASSERT_TRUE(testing_support::pixel_is(program, box.left + column, box.top + y, banner.at(column, y) & 0xFFFFFF)) << "banner column " << column;

@@ -17,6 +17,6 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(libsdl2-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core libgtest-dev libbenchmark-dev
-    cmake g++ make pkg-config libx11-dev)
+BUILD_PACKAGES=(libx11-dev libxext-dev libxcursor-dev libxrandr-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core libgtest-dev libbenchmark-dev
+    cmake g++ make pkg-config)
 TEST_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick clang-14 libclang-rt-14-dev)

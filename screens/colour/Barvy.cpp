@@ -18,7 +18,7 @@ std::array<ControlDesign, 6> design()
         InstructionPanel::text_row(k_banner_left, k_banner_top, Barvy::k_instruction),
         InstructionPanel::heading_row(k_banner_left, k_banner_top),
         InstructionPanel::banner_row(k_banner_left, k_banner_top),
-        { .name = "Image1", .kind = DesignKind::Picture, .box = { 720, 1080, 10020, 2580 }, .picture = &pictures::bitmap("colour/chart.wmf"), .visible = false },
+        { .name = "Image1", .kind = DesignKind::Picture, .box = { 720, 1080, 10020, 2580 }, .picture = pictures::bitmap("colour/chart.wmf"), .visible = false },
     } };
 }
 

@@ -12,7 +12,7 @@ constexpr Colour k_text_colour = Colour::from_bgr(0x404040);
 
 ControlDesign InstructionPanel::banner_row(Twips left, Twips top)
 {
-    return { .name = "Image2", .kind = DesignKind::Picture, .box = { left, top, 10020, 2310 }, .picture = &pictures::bitmap("shell/banner.bmp") };
+    return { .name = "Image2", .kind = DesignKind::Picture, .box = { left, top, 10020, 2310 }, .picture = pictures::bitmap("shell/banner.bmp") };
 }
 
 ControlDesign InstructionPanel::heading_row(Twips banner_left, Twips banner_top)

@@ -10,7 +10,7 @@ namespace {
 
 std::array<ControlDesign, 6> design()
 {
-    const Image* circle = &pictures::bitmap("pattern/circle.bmp");
+    std::shared_ptr<const Image> circle = pictures::bitmap("pattern/circle.bmp");
     auto image = [&](std::string_view name, Twips left, Twips top) {
         return ControlDesign { .name = name, .kind = DesignKind::Picture, .box = { left, top, 3690, 3750 }, .picture = circle };
     };

@@ -15,7 +15,7 @@ std::array<ControlDesign, 5> design()
         InstructionPanel::heading_row(0, 0),
         InstructionPanel::text_row(0, 0, Konvergence::k_instruction),
         InstructionPanel::target_row(0, 0),
-        { .name = "Image1", .kind = DesignKind::Picture, .box = { 1680, 1320, 5490, 4530 }, .picture = &pictures::bitmap("pattern/convergence.bmp") },
+        { .name = "Image1", .kind = DesignKind::Picture, .box = { 1680, 1320, 5490, 4530 }, .picture = pictures::bitmap("pattern/convergence.bmp") },
         InstructionPanel::banner_row(0, 0),
     } };
 }

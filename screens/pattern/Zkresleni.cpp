@@ -6,10 +6,9 @@ using namespace platform;
 
 namespace {
 
-// A plain regular face in plain black pixels: smoothing would add grey at the
-// letter edges, which is exactly what the user is told to look for. The face
-// is the narrower one, so that the whole text fits its four-line box.
-constexpr FontSpec k_plain_font { Face::Plain, 13, Smoothing::Monochrome };
+// The regular face in plain black pixels: smoothing would add grey at the
+// letter edges, which is exactly what the user is told to look for.
+constexpr FontSpec k_plain_font { Face::Regular, 13, Smoothing::Monochrome };
 
 std::array<ControlDesign, 1> design()
 {

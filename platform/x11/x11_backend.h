@@ -6,19 +6,19 @@
 
 namespace platform {
 
-// The real window: one borderless window covering the display, in the
-// full-screen state and kept off the taskbar. Screens are layers drawn into it.
-class SdlBackend final : public Backend {
+// The real window on an X11 display: one borderless window covering the
+// display, in the full-screen state and kept off the taskbar. Screens are
+// layers drawn into it, a strip of rows at a time.
+class X11Backend final : public Backend {
 public:
     // Null, with one line on stderr, when there is no display to open.
-    static std::unique_ptr<SdlBackend> open(const char* caption);
-    ~SdlBackend() override;
+    static std::unique_ptr<X11Backend> open(const char* caption);
+    ~X11Backend() override;
 
     Size display_size() const override;
     Clock::time_point now() const override { return Clock::now(); }
     std::optional<Event> wait_event(std::optional<Clock::time_point> deadline) override;
-    Framebuffer begin_frame() override;
-    void present() override;
+    void draw_frame(const std::function<void(const Framebuffer&)>& paint) override;
     void set_pointer(Pointer pointer) override;
     void set_custom_cursor(const Cursor& cursor) override;
     void set_window_icon(const Image& icon) override;
@@ -28,7 +28,7 @@ public:
     struct State;
 
 private:
-    explicit SdlBackend(std::unique_ptr<State> state);
+    explicit X11Backend(std::unique_ptr<State> state);
     std::unique_ptr<State> m_state;
 };
 

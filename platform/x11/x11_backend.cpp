@@ -1,0 +1,309 @@
+#include "platform/x11/x11_backend.h"
+
+#include "platform/x11/x11_strips.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xrandr.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+struct X11Backend::State {
+    Display* display = nullptr;
+    Window root = 0;
+    Window window = 0;
+    Atom wm_protocols = 0;
+    Atom wm_delete_window = 0;
+    Size size;
+    std::unique_ptr<X11Strips> strips;
+    ::Cursor arrow = 0;
+    ::Cursor custom = 0;
+    Pointer pointer = Pointer::Arrow;
+    bool icon_set = false;
+};
+
+namespace {
+
+int display_gone(Display*)
+{
+    std::fputs("lumetra: the connection to the display was lost\n", stderr);
+    std::_Exit(1);
+}
+
+Atom atom(Display* display, const char* name)
+{
+    return XInternAtom(display, name, False);
+}
+
+// The area the program covers: the primary monitor where the server tells of
+// monitors, else the whole screen.
+XRectangle display_bounds(Display* display, Window root)
+{
+    XRectangle bounds { 0, 0, static_cast<unsigned short>(DisplayWidth(display, DefaultScreen(display))), static_cast<unsigned short>(DisplayHeight(display, DefaultScreen(display))) };
+    int event_base = 0, error_base = 0;
+    if (!XRRQueryExtension(display, &event_base, &error_base))
+        return bounds;
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count);
+    if (monitors && count > 0) {
+        XRRMonitorInfo* chosen = &monitors[0];
+        for (int i = 0; i < count; ++i) {
+            if (monitors[i].primary)
+                chosen = &monitors[i];
+        }
+        if (chosen->width > 0 && chosen->height > 0)
+            bounds = { static_cast<short>(chosen->x), static_cast<short>(chosen->y), static_cast<unsigned short>(chosen->width), static_cast<unsigned short>(chosen->height) };
+    }
+    if (monitors)
+        XRRFreeMonitors(monitors);
+    return bounds;
+}
+
+void set_properties(Display* display, Window window, const char* caption)
+{
+    XStoreName(display, window, caption);
+    Atom utf8 = atom(display, "UTF8_STRING");
+    XChangeProperty(display, window, atom(display, "_NET_WM_NAME"), utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(caption), static_cast<int>(std::strlen(caption)));
+
+    char name[] = "lumetra";
+    char class_name[] = "Lumetra";
+    XClassHint class_hint { name, class_name };
+    XSetClassHint(display, window, &class_hint);
+
+    XWMHints hints {};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(display, window, &hints);
+
+    // No border and no title bar.
+    long motif[5] = { 2 /* decorations given */, 0, 0 /* none */, 0, 0 };
+    Atom motif_hints = atom(display, "_MOTIF_WM_HINTS");
+    XChangeProperty(display, window, motif_hints, motif_hints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(motif), 5);
+
+    // Full screen from the moment it is mapped, so that no panel covers it,
+    // and kept off the taskbar and the pager.
+    Atom states[] = { atom(display, "_NET_WM_STATE_FULLSCREEN"), atom(display, "_NET_WM_STATE_SKIP_TASKBAR"), atom(display, "_NET_WM_STATE_SKIP_PAGER") };
+    XChangeProperty(display, window, atom(display, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(states), 3);
+    Atom normal = atom(display, "_NET_WM_WINDOW_TYPE_NORMAL");
+    XChangeProperty(display, window, atom(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&normal), 1);
+    long bypass = 1;
+    XChangeProperty(display, window, atom(display, "_NET_WM_BYPASS_COMPOSITOR"), XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&bypass), 1);
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(display, window, atom(display, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+}
+
+}
+
+std::unique_ptr<X11Backend> X11Backend::open(const char* caption)
+{
+    XSetIOErrorHandler(display_gone);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        const char* name = XDisplayName(nullptr);
+        std::fprintf(stderr, "lumetra: no display to show the program on (cannot open display \"%s\")\n", name ? name : "");
+        return nullptr;
+    }
+    auto state = std::make_unique<State>();
+    state->display = display;
+    state->root = DefaultRootWindow(display);
+    XRectangle bounds = display_bounds(display, state->root);
+    state->size = { bounds.width, bounds.height };
+
+    XSetWindowAttributes attributes {};
+    attributes.background_pixmap = None; // every pixel is ours to draw; no flash of a background first
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | StructureNotifyMask;
+    state->window = XCreateWindow(display, state->root, bounds.x, bounds.y, bounds.width, bounds.height, 0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+    set_properties(display, state->window, caption);
+    state->wm_protocols = atom(display, "WM_PROTOCOLS");
+    state->wm_delete_window = atom(display, "WM_DELETE_WINDOW");
+    XSetWMProtocols(display, state->window, &state->wm_delete_window, 1);
+    // A change of the display's size shows on the root window.
+    XSelectInput(display, state->root, StructureNotifyMask);
+
+    state->arrow = XCreateFontCursor(display, XC_left_ptr);
+    XDefineCursor(display, state->window, state->arrow);
+    state->strips = X11Strips::create(display, state->window);
+    if (!state->strips) {
+        std::fputs("lumetra: the display's colour format is not one this program can draw in\n", stderr);
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    XMapRaised(display, state->window);
+    XFlush(display);
+    return std::unique_ptr<X11Backend>(new X11Backend(std::move(state)));
+}
+
+X11Backend::X11Backend(std::unique_ptr<State> state)
+    : m_state(std::move(state))
+{
+}
+
+X11Backend::~X11Backend()
+{
+    m_state->strips.reset();
+    if (m_state->custom)
+        XFreeCursor(m_state->display, m_state->custom);
+    XFreeCursor(m_state->display, m_state->arrow);
+    XDestroyWindow(m_state->display, m_state->window);
+    XCloseDisplay(m_state->display);
+}
+
+Size X11Backend::display_size() const
+{
+    return m_state->size;
+}
+
+std::optional<Event> X11Backend::wait_event(std::optional<Clock::time_point> deadline)
+{
+    State& s = *m_state;
+    for (;;) {
+        while (XPending(s.display)) {
+            XEvent e;
+            XNextEvent(s.display, &e);
+            switch (e.type) {
+            case ButtonPress:
+            case ButtonRelease:
+                if (e.xbutton.button != Button1 || e.xbutton.window != s.window)
+                    continue;
+                return Event { e.type == ButtonPress ? Event::Type::MouseDown : Event::Type::MouseUp, e.xbutton.x, e.xbutton.y };
+            case MotionNotify:
+                return Event { Event::Type::MouseMove, e.xmotion.x, e.xmotion.y };
+            case KeyPress: {
+                KeySym key = XLookupKeysym(&e.xkey, 0);
+                if (key == XK_Return || key == XK_KP_Enter)
+                    return Event { Event::Type::KeyDown, 0, 0, Key::Enter };
+                if (key == XK_F4 && (e.xkey.state & Mod1Mask))
+                    return Event { Event::Type::CloseCommand };
+                continue;
+            }
+            case Expose:
+                if (e.xexpose.count == 0)
+                    return Event { Event::Type::Exposed };
+                continue;
+            case MapNotify:
+                if (e.xmap.window != s.window)
+                    continue;
+                // Keys (Enter in the message box, Alt+F4) must reach the
+                // program also where no window manager hands out the focus.
+                XSetInputFocus(s.display, s.window, RevertToParent, CurrentTime);
+                return Event { Event::Type::Exposed };
+            case ConfigureNotify:
+                if (e.xconfigure.window == s.root) {
+                    // The display changed its size: cover it again, whether or not a window manager does.
+                    XRectangle bounds = display_bounds(s.display, s.root);
+                    XMoveResizeWindow(s.display, s.window, bounds.x, bounds.y, bounds.width, bounds.height);
+                    continue;
+                }
+                if (e.xconfigure.window == s.window && (e.xconfigure.width != s.size.width || e.xconfigure.height != s.size.height)) {
+                    s.size = { e.xconfigure.width, e.xconfigure.height };
+                    return Event { Event::Type::DisplayResized, s.size.width, s.size.height };
+                }
+                continue;
+            case ClientMessage:
+                if (e.xclient.message_type == s.wm_protocols && static_cast<Atom>(e.xclient.data.l[0]) == s.wm_delete_window)
+                    return Event { Event::Type::CloseCommand };
+                continue;
+            default:
+                continue;
+            }
+        }
+        int timeout = -1;
+        if (deadline) {
+            auto left = std::chrono::duration_cast<std::chrono::microseconds>(*deadline - Clock::now());
+            if (left.count() <= 0)
+                return std::nullopt;
+            // Wake a millisecond early and finish the wait finely, so ticks land on time.
+            timeout = left.count() > 2000 ? static_cast<int>(left.count() / 1000 - 1) : 0;
+            if (timeout == 0) {
+                pollfd fd { ConnectionNumber(s.display), POLLIN, 0 };
+                if (poll(&fd, 1, 0) <= 0)
+                    std::this_thread::sleep_for(std::min(left, std::chrono::microseconds(200)));
+                continue;
+            }
+        }
+        pollfd fd { ConnectionNumber(s.display), POLLIN, 0 };
+        if (poll(&fd, 1, timeout) < 0 && errno != EINTR)
+            return Event { Event::Type::BackendLost };
+    }
+}
+
+void X11Backend::draw_frame(const std::function<void(const Framebuffer&)>& paint)
+{
+    m_state->strips->draw_frame(m_state->size.width, m_state->size.height, paint);
+}
+
+void X11Backend::set_pointer(Pointer pointer)
+{
+    State& s = *m_state;
+    s.pointer = pointer;
+    XDefineCursor(s.display, s.window, pointer == Pointer::Custom && s.custom ? s.custom : s.arrow);
+    XFlush(s.display);
+}
+
+void X11Backend::set_custom_cursor(const Cursor& cursor)
+{
+    State& s = *m_state;
+    const Image& image = cursor.entry.image;
+    XcursorImage* xcursor = XcursorImageCreate(image.width, image.height);
+    if (!xcursor)
+        return;
+    xcursor->xhot = static_cast<XcursorDim>(cursor.hot_x);
+    xcursor->yhot = static_cast<XcursorDim>(cursor.hot_y);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        // The cursor library takes premultiplied alpha.
+        std::uint32_t p = image.pixels[i];
+        std::uint32_t a = p >> 24;
+        auto scale = [&](int shift) { return ((((p >> shift) & 0xFF) * a + 127) / 255) << shift; };
+        xcursor->pixels[i] = (a << 24) | scale(16) | scale(8) | scale(0);
+    }
+    if (s.custom)
+        XFreeCursor(s.display, s.custom);
+    s.custom = XcursorImageLoadCursor(s.display, xcursor);
+    XcursorImageDestroy(xcursor);
+    set_pointer(s.pointer);
+}
+
+void X11Backend::set_window_icon(const Image& icon)
+{
+    State& s = *m_state;
+    if (s.icon_set)
+        return;
+    s.icon_set = true;
+    // _NET_WM_ICON: width, height, then the pixels as 0xAARRGGBB, each in a long.
+    std::vector<unsigned long> data;
+    data.reserve(2 + icon.pixels.size());
+    data.push_back(static_cast<unsigned long>(icon.width));
+    data.push_back(static_cast<unsigned long>(icon.height));
+    for (std::uint32_t p : icon.pixels)
+        data.push_back(p);
+    XChangeProperty(s.display, s.window, atom(s.display, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+    XFlush(s.display);
+}
+
+std::uintptr_t X11Backend::window_handle() const
+{
+    return static_cast<std::uintptr_t>(m_state->window);
+}
+
+void X11Backend::end_program()
+{
+    // At once: the X server takes the window away with the connection.
+    XFlush(m_state->display);
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+}
