@@ -18,6 +18,10 @@ expect_circle() {
 # The photograph of the menu stands 360 pixels left of the right edge and 456
 # above the bottom edge; the quit picture's orange K in the top-right corner.
 expect_menu_laid_out() {
+    local ink
+    ink="$(ink_box $(( SCREEN_W - 360 )) $(( SCREEN_H - 456 )) 316 410)"
+    [[ "$ink" == "$(( SCREEN_W - 349 )) $(( SCREEN_H - 445 )) 296 "* ]] ||
+        fail "$1: the photographed monitor's box is at ($ink), expected its top-left at ($(( SCREEN_W - 349 )),$(( SCREEN_H - 445 ))), 296 wide"
     expect_same photograph $(( SCREEN_W - 360 )) $(( SCREEN_H - 456 )) "$1: the photograph at the bottom-right corner"
     expect_pixel $(( SCREEN_W - 57 + 5 )) 7 FF6500 "$1: the quit picture's K at the right edge"
     expect_area $(( SCREEN_W - 44 )) $(( SCREEN_H - 456 )) 44 300 FFFFFF "$1: white right of the photograph"

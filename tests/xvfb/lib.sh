@@ -253,3 +253,11 @@ change_display_size() {
     SCREEN_W="${1%x*}"
     SCREEN_H="${1#*x}"
 }
+
+# The bounding box "left top width height", in display pixels, of everything
+# that is not white within a rectangle of the last screenshot; empty when it
+# is all white. Usage: ink_box x y width height
+ink_box() {
+    convert "$WORK/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -bordercolor white -border 1 -format '%@' info: 2>/dev/null |
+        awk -F'[x+]' -v x="$1" -v y="$2" '$1 > 0 && $2 > 0 && !($1 == '"$(( $3 + 2 ))"' && $2 == '"$(( $4 + 2 ))"') { print x + $3 - 1, y + $4 - 1, $1, $2 }'
+}

@@ -286,6 +286,13 @@ walk() {
     sleep 0.3
     shot
     keep_area menu 0 0 "$SCREEN_W" "$SCREEN_H"
+    # Laid out for this size: the photographed monitor keeps its place to the
+    # bottom-right corner, the quit picture's orange K stands in the top-right one.
+    local ink
+    ink="$(ink_box $(( SCREEN_W - 360 )) $(( SCREEN_H - 456 )) 316 410)"
+    [[ "$ink" == "$(( SCREEN_W - 349 )) $(( SCREEN_H - 445 )) 296 "* ]] ||
+        fail "$1: the photographed monitor's box is at ($ink), expected its top-left at ($(( SCREEN_W - 349 )),$(( SCREEN_H - 445 ))), 296 wide"
+    expect_pixel $(( SCREEN_W - 57 + 5 )) 7 FF6500 "$1: the quit picture's K at the right edge"
 
     walk_barvy
     walk_zdroj
