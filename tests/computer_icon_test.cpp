@@ -2,6 +2,7 @@
 // decoder: its two images, their palette, their transparency and every named
 // part of the drawing at its pixels.
 
+#include "tests/stored_picture.h"
 #include "platform/decode.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,8 @@
 
 namespace {
 
-std::vector<std::uint8_t> read_asset(const std::string& relative)
-{
-    std::ifstream in(std::string(LUMETRA_SOURCE_DIR) + "/assets/" + relative, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-std::string describe(std::uint32_t argb)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "#%06X alpha %u", argb & 0xFFFFFFu, argb >> 24);
-    return text;
-}
+using stored_picture::describe_argb;
+using stored_picture::read_asset;
 
 constexpr std::uint32_t k_black = 0xFF000000;
 constexpr std::uint32_t k_dark_green = 0xFF008000;
@@ -168,11 +159,11 @@ TEST_F(ComputerIcon, EachPartLiesAtItsPixelsInItsColour)
             for (int x = part.left; x <= part.right; ++x) {
                 std::uint32_t actual = image.at(x, y);
                 if (part.expected == k_any_opaque)
-                    EXPECT_EQ(platform::alpha_of(actual), 0xFF) << "at (" << x << ", " << y << "): expected opaque, actual " << describe(actual);
+                    EXPECT_EQ(platform::alpha_of(actual), 0xFF) << "at (" << x << ", " << y << "): expected opaque, actual " << describe_argb(actual);
                 else if (part.expected == k_transparent)
-                    EXPECT_EQ(platform::alpha_of(actual), 0) << "at (" << x << ", " << y << "): expected transparent, actual " << describe(actual);
+                    EXPECT_EQ(platform::alpha_of(actual), 0) << "at (" << x << ", " << y << "): expected transparent, actual " << describe_argb(actual);
                 else
-                    EXPECT_EQ(actual, part.expected) << "at (" << x << ", " << y << "): expected " << describe(part.expected) << ", actual " << describe(actual);
+                    EXPECT_EQ(actual, part.expected) << "at (" << x << ", " << y << "): expected " << describe_argb(part.expected) << ", actual " << describe_argb(actual);
             }
         }
     }
@@ -198,7 +189,7 @@ TEST_F(ComputerIcon, KeyRowsRepeatTheirPatternShiftedLeft)
         for (int x = row.first_x; x < row.first_x + 24; ++x) {
             std::uint32_t expected = row.pattern[(x - row.first_x) % 3];
             std::uint32_t actual = large().image.at(x, row.y);
-            EXPECT_EQ(actual, expected) << "at (" << x << ", " << row.y << "): expected " << describe(expected) << ", actual " << describe(actual);
+            EXPECT_EQ(actual, expected) << "at (" << x << ", " << row.y << "): expected " << describe_argb(expected) << ", actual " << describe_argb(actual);
         }
     }
     // The small keyboard: two rows of alternating black and grey or silver.
@@ -213,7 +204,7 @@ TEST_F(ComputerIcon, KeyRowsRepeatTheirPatternShiftedLeft)
             if (platform::alpha_of(next) == 0)
                 continue;
             bool alternates = (here == k_black && (next == k_grey || next == k_silver)) || (next == k_black && (here == k_grey || here == k_silver));
-            EXPECT_TRUE(alternates) << "at (" << x << ", " << y << "): " << describe(here) << " beside " << describe(next);
+            EXPECT_TRUE(alternates) << "at (" << x << ", " << y << "): " << describe_argb(here) << " beside " << describe_argb(next);
         }
         EXPECT_GE(keys, 10) << "row " << y;
     }
@@ -227,7 +218,7 @@ TEST_F(ComputerIcon, SmallImageLeavesOutTheDetails)
         for (int x = 0; x < 16; ++x) {
             std::uint32_t actual = small().image.at(x, y);
             for (std::uint32_t detail : { k_lime, k_dark_green, k_blue, k_navy })
-                EXPECT_NE(actual, detail) << "at (" << x << ", " << y << "): " << describe(actual);
+                EXPECT_NE(actual, detail) << "at (" << x << ", " << y << "): " << describe_argb(actual);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The stored hand cursor, decoded by the program's own decoder and compared
 // pixel for pixel with the hand as the program's users are meant to see it.
 
+#include "tests/stored_picture.h"
 #include "platform/decode.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +18,8 @@
 
 namespace {
 
-std::vector<std::uint8_t> read_asset(const std::string& relative)
-{
-    std::ifstream in(std::string(LUMETRA_SOURCE_DIR) + "/assets/" + relative, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-std::string describe(std::uint32_t argb)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "#%06X alpha %u", argb & 0xFFFFFFu, argb >> 24);
-    return text;
-}
+using stored_picture::describe_argb;
+using stored_picture::read_asset;
 
 // The hand, one character per pixel: '.' transparent, g grey, w white,
 // s silver, k black, n navy, b blue.
@@ -125,14 +116,14 @@ TEST_F(HandCursor, EveryPixelMatchesTheHand)
             std::uint8_t index = m_cursor.entry.indices[static_cast<std::size_t>(y * 32 + x)];
             if (c == '.') {
                 // Transparent, and black beneath the mask, so it never inverts the screen.
-                EXPECT_EQ(actual, 0u) << "at (" << x << ", " << y << "): expected transparent black, actual " << describe(actual);
+                EXPECT_EQ(actual, 0u) << "at (" << x << ", " << y << "): expected transparent black, actual " << describe_argb(actual);
                 EXPECT_EQ(index, 0) << "at (" << x << ", " << y << "): a transparent pixel carries index " << int { index };
                 continue;
             }
             ++opaque;
             colours.insert(actual & 0xFFFFFF);
             std::uint32_t expected = 0xFF000000u | expected_rgb(c);
-            EXPECT_EQ(actual, expected) << "at (" << x << ", " << y << "): expected " << describe(expected) << ", actual " << describe(actual);
+            EXPECT_EQ(actual, expected) << "at (" << x << ", " << y << "): expected " << describe_argb(expected) << ", actual " << describe_argb(actual);
         }
     }
     EXPECT_EQ(opaque, 321);

@@ -2,6 +2,7 @@
 // images in their order, the 256-colour masks against the soft alpha, and the
 // colours of the monitor and the painter's palette.
 
+#include "tests/stored_picture.h"
 #include "platform/decode.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,8 @@
 
 namespace {
 
-std::vector<std::uint8_t> read_asset(const std::string& relative)
-{
-    std::ifstream in(std::string(LUMETRA_SOURCE_DIR) + "/assets/" + relative, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-std::string describe(std::uint32_t argb)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "#%06X alpha %u", argb & 0xFFFFFFu, argb >> 24);
-    return text;
-}
+using stored_picture::describe_argb;
+using stored_picture::read_asset;
 
 int red(std::uint32_t c) { return platform::red_of(c); }
 int green(std::uint32_t c) { return platform::green_of(c); }
@@ -84,13 +75,13 @@ TEST_F(ProgramIcon, MasksFollowTheAlphaChannel)
                 std::uint32_t smooth = alpha_image.at(x, y);
                 bool opaque = platform::alpha_of(smooth) >= 128;
                 EXPECT_EQ(platform::alpha_of(masked), opaque ? 0xFF : 0)
-                    << "at (" << x << ", " << y << "): 256-colour " << describe(masked) << ", 32-bit " << describe(smooth);
+                    << "at (" << x << ", " << y << "): 256-colour " << describe_argb(masked) << ", 32-bit " << describe_argb(smooth);
                 if (!opaque) {
                     EXPECT_EQ(masked & 0xFFFFFF, 0u) << "at (" << x << ", " << y << "): masked pixel is not black";
                     continue;
                 }
                 int error = std::max({ std::abs(red(masked) - red(smooth)), std::abs(green(masked) - green(smooth)), std::abs(blue(masked) - blue(smooth)) });
-                EXPECT_LE(error, 40) << "at (" << x << ", " << y << "): 256-colour " << describe(masked) << ", 32-bit " << describe(smooth);
+                EXPECT_LE(error, 40) << "at (" << x << ", " << y << "): 256-colour " << describe_argb(masked) << ", 32-bit " << describe_argb(smooth);
             }
         }
     }
@@ -144,12 +135,12 @@ TEST_F(ProgramIcon, LargeImagesShowTheMonitorAndThePalette)
         for (const Sample& sample : samples) {
             std::uint32_t actual = entry->image.at(sample.x, sample.y);
             EXPECT_EQ(platform::alpha_of(actual), 0xFF) << sample.what << " at (" << sample.x << ", " << sample.y << ")";
-            EXPECT_TRUE(sample.looks_right(actual)) << sample.what << " at (" << sample.x << ", " << sample.y << "): actual " << describe(actual);
+            EXPECT_TRUE(sample.looks_right(actual)) << sample.what << " at (" << sample.x << ", " << sample.y << "): actual " << describe_argb(actual);
         }
         // The screen lies left of the palette and the palette in front of the
         // monitor's right half: a light-blue pixel left of the middle, white
         // ones right of it.
-        EXPECT_TRUE(is_light_blue(entry->image.at(22, 26))) << describe(entry->image.at(22, 26));
+        EXPECT_TRUE(is_light_blue(entry->image.at(22, 26))) << describe_argb(entry->image.at(22, 26));
         EXPECT_TRUE(std::all_of(&samples[0], &samples[2], [&](const Sample& s) { return !is_paler_blue(entry->image.at(s.x, s.y)); }))
             << "the screen is as pale as its reflection";
     }

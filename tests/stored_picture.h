@@ -58,6 +58,14 @@ inline Rgb rgb_at(const platform::Image& image, int x, int y)
     return { platform::red_of(pixel), platform::green_of(pixel), platform::blue_of(pixel) };
 }
 
+// A picture's pixel with its alpha, for failure messages.
+inline std::string describe_argb(std::uint32_t argb)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "#%06X alpha %u", argb & 0xFFFFFFu, argb >> 24);
+    return text;
+}
+
 inline std::string describe(Rgb colour)
 {
     char text[32];
