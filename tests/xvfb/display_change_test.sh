@@ -39,12 +39,14 @@ expect_menu_laid_out "menu at 1280x1024"
 
 click 142 245 # Image5, "GEOMETRICKÉ CHYBY"
 wait_pixel 28 30 FFFFFF "Geometrie opened over the menu"
+wait_still "Geometrie at 1280x1024"
 expect_circle $(( SCREEN_W - 124 )) $(( SCREEN_H - 123 )) "bottom-right circle at 1280x1024"
 old_corner_x=$(( SCREEN_W - 124 ))
 
 change_display_size 1024x768
 # The bottom-right circle follows the new corner.
 wait_pixel $(( SCREEN_W - 124 - 119 )) $(( SCREEN_H - 123 )) 000000 "the bottom-right circle after the change to 1024x768" 5000
+wait_still "Geometrie at 1024x768"
 expect_circle 122 127 "top-left circle at 1024x768"
 expect_circle $(( SCREEN_W - 124 )) 127 "top-right circle at 1024x768"
 expect_circle 122 $(( SCREEN_H - 123 )) "bottom-left circle at 1024x768"
@@ -54,11 +56,13 @@ expect_circle $(( SCREEN_W / 2 - 1 )) $(( SCREEN_H / 2 + 2 )) "middle circle at 
 
 click $(( SCREEN_W / 2 )) $(( SCREEN_H - 40 )) # the text, resting on the new bottom edge
 wait_menu "the menu after Geometrie at 1024x768"
+wait_still "the menu at 1024x768"
 expect_menu_laid_out "menu at 1024x768"
 
 # A second change, now with the menu on top.
 change_display_size 800x600
 wait_pixel $(( SCREEN_W - 57 + 5 )) 7 FF6500 "the quit picture after the change to 800x600" 5000
+wait_still "the menu at 800x600"
 expect_menu_laid_out "menu at 800x600"
 
 click $(( SCREEN_W - 28 )) 7

@@ -261,3 +261,19 @@ ink_box() {
     convert "$WORK/shot.png" -crop "${3}x${4}+${1}+${2}" +repage -bordercolor white -border 1 -format '%@' info: 2>/dev/null |
         awk -F'[x+]' -v x="$1" -v y="$2" '$1 > 0 && $2 > 0 && !($1 == '"$(( $3 + 2 ))"' && $2 == '"$(( $4 + 2 ))"') { print x + $3 - 1, y + $4 - 1, $1, $2 }'
 }
+
+# Waits until two screenshots in a row are the same, so that a frame that the
+# program draws in parts is whole before an area of it is checked; the last
+# one stays in $WORK/shot.png. Usage: wait_still what [timeout_ms]
+wait_still() {
+    local what="$1" deadline=$(( $(now_ms) + ${2:-3000} )) differing=""
+    shot
+    while :; do
+        cp "$WORK/shot.png" "$WORK/previous.png"
+        sleep 0.03
+        shot
+        differing="$(compare -metric AE "$WORK/previous.png" "$WORK/shot.png" null: 2>&1)"
+        [[ "$differing" == 0 ]] && return 0
+        (( $(now_ms) >= deadline )) && fail "$what: the display did not come to rest ($differing pixels still changing)"
+    done
+}

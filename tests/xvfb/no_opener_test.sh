@@ -12,13 +12,14 @@ PATH="$WORK/empty-path" "$PROGRAM" >"$WORK/app.out" 2>"$WORK/app.err" </dev/null
 APP_PID=$!
 wait_window
 wait_menu "menu at start"
+wait_still "menu at start"
 keep_area menu 0 0 "$SCREEN_W" "$SCREEN_H"
 
 click 100 40
 click 100 41
 sleep 0.5 # a fault would show by now: a message, a change or the program gone
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the logo clicks"
-shot
+wait_still "the menu after the logo clicks"
 expect_same menu 0 0 "the menu after the logo clicks"
 [[ ! -s "$WORK/app.err" ]] || fail "the program wrote to stderr: $(head -n 5 "$WORK/app.err")"
 

@@ -19,6 +19,7 @@ expect_field() { expect_area 0 0 "$SCREEN_W" "$SCREEN_H" "$1" "$2"; }
 # The menu again, exactly as it was at start.
 expect_menu_again() {
     wait_menu "$1" "${2:-5000}"
+    wait_still "$1"
     expect_same menu 0 0 "$1: the whole menu as at start"
 }
 
@@ -45,17 +46,20 @@ walk_barvy() {
     read -r x y <<<"$(entry_centre 840 2760 1425 345)"
     click "$x" "$y"
     wait_pixel 28 30 FFFFFF "Barvy opened over the menu"
+    wait_still "Barvy opened over the menu"
     bx="$(banner_left)"
     expect_pixel $(( bx + 6 )) $(( by + 60 )) 000000 "Barvy: the banner's frame"
     expect_pixel $(( bx + 5 )) $(( by + 60 )) FFFFFF "Barvy: the white margin left of the banner's frame"
 
     click $(( bx + 644 )) $(( by + 132 ))
     wait_pixel $(( bx + 300 )) $(( by + 100 )) FFFFFF "Barvy: the panel hidden by the arrow"
+    wait_still "Barvy: the panel hidden by the arrow"
     expect_field FFFFFF "Barvy: white before the first tick"
     for colour in 0000FF:blue 00FF00:green FF0000:red 000000:black; do
         name="${colour#*:}"
         colour="${colour%:*}"
         wait_pixel $(( SCREEN_W / 2 )) $(( SCREEN_H / 2 )) "$colour" "Barvy: the $name field" 5000
+        wait_still "Barvy: the $name field"
         expect_field "$colour" "Barvy: the whole display $name"
     done
 
@@ -64,6 +68,7 @@ walk_barvy() {
     cx="$bx"
     cy="$(px "$(( SCREEN_H * 15 / 2 - 1290 ))")"
     wait_pixel "$cx" "$cy" FFFFFF "Barvy: white with the chart" 5000
+    wait_still "Barvy: white with the chart"
     expect_area $(( cx + 6 )) $(( cy + 7 )) 1 160 000000 "Barvy: the chart's left frame column"
     expect_area $(( cx + 6 )) $(( cy + 28 )) 657 1 000000 "Barvy: the chart's upper rule"
     expect_area $(( cx + 6 )) $(( cy + 146 )) 657 1 000000 "Barvy: the chart's lower rule"
@@ -81,6 +86,7 @@ walk_zdroj() {
     read -r x y <<<"$(entry_centre 840 4320 1575 330)"
     click "$x" "$y"
     wait_pixel 28 30 FFFFFF "Zdroj opened over the menu"
+    wait_still "Zdroj opened over the menu"
     bx="$(banner_left)"
     expect_pixel $(( bx + 6 )) $(( by + 60 )) 000000 "Zdroj: the banner's frame, 56 pixels down"
 
@@ -113,6 +119,7 @@ walk_pixely() {
     read -r x y <<<"$(entry_centre 840 5880 2235 405)"
     click "$x" "$y"
     wait_pixel 28 30 FFFFFF "Pixely opened over the menu"
+    wait_still "Pixely opened over the menu"
     bx="$(banner_left)"
     expect_pixel $(( bx + 6 )) $(( by + 60 )) 000000 "Pixely: the banner's frame, 112 pixels down"
     body="$(pixel_of_shot $(( bx + 300 )) $(( by + 140 )))"
@@ -120,15 +127,19 @@ walk_pixely() {
 
     click $(( bx + 644 )) $(( by + 132 ))
     wait_pixel 10 10 000000 "Pixely: black after the arrow"
+    wait_still "Pixely: black after the arrow"
     expect_field 000000 "Pixely: the black field"
     click $(( SCREEN_W / 2 )) $(( SCREEN_H - 50 ))
     wait_pixel $(( bx + 300 )) $(( by + 140 )) "$body" "Pixely: the panel again on black"
+    wait_still "Pixely: the panel again on black"
     expect_pixel 10 10 000000 "Pixely: black around the panel"
     click $(( bx + 644 )) $(( by + 132 ))
     wait_pixel 10 10 FFFFFF "Pixely: white after the second arrow"
+    wait_still "Pixely: white after the second arrow"
     expect_field FFFFFF "Pixely: the white field"
     click $(( SCREEN_W / 2 )) $(( SCREEN_H - 50 ))
     wait_pixel 10 10 FF0000 "Pixely: red after a click on white"
+    wait_still "Pixely: red after a click on white"
     expect_field FF0000 "Pixely: the red field"
     click $(( SCREEN_W / 2 )) $(( SCREEN_H - 50 ))
     expect_menu_again "the menu after Pixely"
@@ -138,6 +149,7 @@ walk_geometrie() {
     read -r x y <<<"$(entry_centre 840 3480 2580 405)"
     click "$x" "$y"
     wait_pixel 28 30 FFFFFF "Geometrie opened over the menu"
+    wait_still "Geometrie opened over the menu"
     expect_circle 122 127 "Geometrie: top-left circle"
     expect_circle $(( SCREEN_W - 124 )) 127 "Geometrie: top-right circle"
     expect_circle 122 $(( SCREEN_H - 123 )) "Geometrie: bottom-left circle"
@@ -155,6 +167,7 @@ walk_konvergence() {
     read -r x y <<<"$(entry_centre 840 7440 2685 390)"
     click "$x" "$y"
     wait_pixel 28 30 FFFFFF "Konvergence opened over the menu"
+    wait_still "Konvergence opened over the menu"
     ox="$(px "$(( SCREEN_W * 15 / 2 - 2745 ))")"
     oy="$(px "$(( SCREEN_H * 15 / 2 - 2265 ))")"
     # The horizontal lines field, 1:1: a black row on every second row 6..144
@@ -185,6 +198,7 @@ walk_ostrost() {
     read -r x y <<<"$(entry_centre 840 6720 2145 360)"
     click "$x" "$y"
     wait_pixel 28 30 FFFFFF "Ostrost opened over the menu"
+    wait_still "Ostrost opened over the menu"
     # The computer icon in each corner and the centre: the teal of its screen.
     for icon in $icons; do
         expect_pixel $(( ${icon%,*} + 10 )) $(( ${icon#*,} + 12 )) 008080 "Ostrost: the icon at ($icon)"
@@ -194,6 +208,7 @@ walk_ostrost() {
 
     click $(( SCREEN_W / 2 )) 100
     wait_pixel 600 300 000000 "Ostrost: the vertical line after a click on the text"
+    wait_still "Ostrost: the vertical line after a click on the text"
     for icon in $icons; do
         expect_area "${icon%,*}" "${icon#*,}" 32 32 FFFFFF "Ostrost: the icon at ($icon) hidden"
     done
@@ -235,6 +250,7 @@ walk_ostrost() {
         (( $(now_ms) >= deadline )) && fail "Ostrost: the title bar is at ($x,$y) ${w}x$h after the drag; expected its left at $(( box_x + 1 ))"
         sleep 0.05
     done
+    wait_still "Ostrost: the box dragged into the corner"
     box_y=$(( y - 1 ))
     # Where the box stood, the lines do not show again: they went with the icons.
     expect_area 217 344 $(( box_x - 217 < 350 ? box_x - 217 : 350 )) 1 FFFFFF "Ostrost: the horizontal line hidden for the box"
@@ -257,6 +273,7 @@ walk_zkresleni() {
     read -r x y <<<"$(entry_centre 840 5040 2700 420)"
     click "$x" "$y"
     wait_pixel 28 30 FFFFFF "Zkreslení opened over the menu"
+    wait_still "Zkreslení opened over the menu"
     # The text's box, 305 x 65 pixels, centred, its top at 104: black letters
     # on white and nothing between.
     left="$(awk -v t="$(( SCREEN_W * 15 ))" 'BEGIN { v = (t / 2 - 2287.5) / 15 + 0.5; f = int(v); if (f > v) f--; print f }')"
@@ -281,10 +298,10 @@ walk() {
     start_app
     wait_window
     wait_menu "menu at start"
-    # Let the window manager settle the full-screen state before the menu is
-    # kept as the picture every test must return to.
+    # The window manager may settle the full-screen state a moment after the
+    # first frame; the menu is kept as the picture every test returns to.
     sleep 0.3
-    shot
+    wait_still "menu at start"
     keep_area menu 0 0 "$SCREEN_W" "$SCREEN_H"
     # Laid out for this size: the photographed monitor keeps its place to the
     # bottom-right corner, the quit picture's orange K stands in the top-right one.
