@@ -32,6 +32,8 @@ struct X11Backend::State {
     ::Cursor custom = 0;
     Pointer pointer = Pointer::Arrow;
     bool icon_set = false;
+    bool mapped = false;
+    Clock::time_point map_asked;
 };
 
 namespace {
@@ -143,6 +145,7 @@ std::unique_ptr<X11Backend> X11Backend::open(const char* caption)
     }
     XMapRaised(display, state->window);
     XFlush(display);
+    state->map_asked = Clock::now();
     return std::unique_ptr<X11Backend>(new X11Backend(std::move(state)));
 }
 
@@ -196,6 +199,7 @@ std::optional<Event> X11Backend::wait_event(std::optional<Clock::time_point> dea
             case MapNotify:
                 if (e.xmap.window != s.window)
                     continue;
+                s.mapped = true;
                 // Keys (Enter in the message box, Alt+F4) must reach the
                 // program also where no window manager hands out the focus.
                 XSetInputFocus(s.display, s.window, RevertToParent, CurrentTime);
@@ -217,6 +221,23 @@ std::optional<Event> X11Backend::wait_event(std::optional<Clock::time_point> dea
                     return Event { Event::Type::CloseCommand };
                 continue;
             default:
+                continue;
+            }
+        }
+        // A window manager that is still starting can lose the request to map
+        // the window; until the window shows, it is asked again now and then.
+        if (!s.mapped) {
+            constexpr auto k_map_retry = std::chrono::milliseconds(250);
+            if (Clock::now() >= s.map_asked + k_map_retry) {
+                XMapRaised(s.display, s.window);
+                XFlush(s.display);
+                s.map_asked = Clock::now();
+            }
+            Clock::time_point retry = s.map_asked + k_map_retry;
+            if (!deadline || retry < *deadline) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(retry - Clock::now()).count();
+                pollfd fd { ConnectionNumber(s.display), POLLIN, 0 };
+                poll(&fd, 1, static_cast<int>(std::max<long>(left, 1)));
                 continue;
             }
         }
