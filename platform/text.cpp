@@ -37,12 +37,12 @@ std::string_view file_of(Face face)
 
 class FontInstance {
 public:
-    explicit FontInstance(const FontSpec& spec)
-        : m_spec(spec)
+    explicit FontInstance(const FontSpec& font)
+        : m_font(font)
     {
-        std::span<const std::uint8_t> data = embedded_font(file_of(spec.face));
+        std::span<const std::uint8_t> data = embedded_font(file_of(font.face));
         if (data.empty() || FT_New_Memory_Face(library(), data.data(), static_cast<FT_Long>(data.size()), 0, &m_face) != 0
-            || FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(spec.pixel_size)) != 0) {
+            || FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(font.pixel_size)) != 0) {
             // The faces are part of the program; failing here means a broken build.
             std::fprintf(stderr, "lumetra: the bundled font cannot be loaded\n");
             std::abort();
@@ -58,7 +58,7 @@ public:
         if (found != m_glyphs.end())
             return found->second;
         GlyphBitmap& glyph = m_glyphs[codepoint];
-        FT_Int32 flags = FT_LOAD_RENDER | (m_spec.smoothing == Smoothing::Monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+        FT_Int32 flags = FT_LOAD_RENDER | (m_font.smoothing == Smoothing::Monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
         if (FT_Load_Char(m_face, codepoint, flags) != 0)
             return glyph;
         FT_GlyphSlot slot = m_face->glyph;
@@ -99,20 +99,20 @@ private:
         return instance;
     }
 
-    FontSpec m_spec;
+    FontSpec m_font;
     FT_Face m_face = nullptr;
     int m_ascent = 0;
     int m_line_height = 0;
     std::unordered_map<char32_t, GlyphBitmap> m_glyphs;
 };
 
-FontInstance& instance(const FontSpec& spec)
+FontInstance& instance(const FontSpec& font)
 {
     static std::map<std::tuple<int, int, int>, std::unique_ptr<FontInstance>> fonts;
-    auto key = std::make_tuple(static_cast<int>(spec.face), spec.pixel_size, static_cast<int>(spec.smoothing));
+    auto key = std::make_tuple(static_cast<int>(font.face), font.pixel_size, static_cast<int>(font.smoothing));
     auto& slot = fonts[key];
     if (!slot)
-        slot = std::make_unique<FontInstance>(spec);
+        slot = std::make_unique<FontInstance>(font);
     return *slot;
 }
 

@@ -24,11 +24,7 @@ using testing_support::Program;
 
 Barvy& open_barvy(Program& program)
 {
-    program.click_control(control(program.menu(), "Image4"));
-    Barvy* barvy = program.find<Barvy>();
-    if (!barvy || program.top() != barvy)
-        throw std::runtime_error("Image4 did not open Barvy on top");
-    return *barvy;
+    return program.open_from_menu<Barvy>("Image4");
 }
 
 PixelRect whole(const Program& program)

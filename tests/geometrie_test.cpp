@@ -21,11 +21,7 @@ namespace {
 
 Geometrie& open_geometrie(Program& program)
 {
-    program.click_control(control(program.menu(), "Image5"));
-    auto* screen = program.find<Geometrie>();
-    if (!screen)
-        throw std::runtime_error("the menu did not open Geometrie");
-    return *screen;
+    return program.open_from_menu<Geometrie>("Image5");
 }
 
 struct Position {

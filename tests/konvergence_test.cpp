@@ -20,11 +20,7 @@ namespace {
 
 Konvergence& open_konvergence(Program& program)
 {
-    program.click_control(control(program.menu(), "Image10"));
-    auto* screen = program.find<Konvergence>();
-    if (!screen)
-        throw std::runtime_error("the menu did not open Konvergence");
-    return *screen;
+    return program.open_from_menu<Konvergence>("Image10");
 }
 
 struct LayoutCase {

@@ -28,11 +28,7 @@ constexpr PixelRect k_line2 { 600, 224, 601, 496 };
 
 Ostrost& open_ostrost(Program& program)
 {
-    program.click_control(control(program.menu(), "Image9"));
-    auto* screen = program.find<Ostrost>();
-    if (!screen)
-        throw std::runtime_error("the menu did not open Ostrost");
-    return *screen;
+    return program.open_from_menu<Ostrost>("Image9");
 }
 
 bool in_icon_stage(const Ostrost& screen)

@@ -21,11 +21,7 @@ using testing_support::Program;
 
 Pixely& open_pixely(Program& program)
 {
-    program.click_control(control(program.menu(), "Image8"));
-    Pixely* pixely = program.find<Pixely>();
-    if (!pixely || program.top() != pixely)
-        throw std::runtime_error("Image8 did not open Pixely on top");
-    return *pixely;
+    return program.open_from_menu<Pixely>("Image8");
 }
 
 enum class Place {

@@ -22,11 +22,7 @@ using testing_support::Program;
 
 Zdroj& open_zdroj(Program& program)
 {
-    program.click_control(control(program.menu(), "Image6"));
-    Zdroj* zdroj = program.find<Zdroj>();
-    if (!zdroj || program.top() != zdroj)
-        throw std::runtime_error("Image6 did not open Zdroj on top");
-    return *zdroj;
+    return program.open_from_menu<Zdroj>("Image6");
 }
 
 platform::PixelRect whole(const Program& program)

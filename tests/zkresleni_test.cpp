@@ -18,11 +18,7 @@ namespace {
 
 Zkreslení& open_zkresleni(Program& program)
 {
-    program.click_control(control(program.menu(), "Image7"));
-    auto* screen = program.find<Zkreslení>();
-    if (!screen)
-        throw std::runtime_error("the menu did not open Zkreslení");
-    return *screen;
+    return program.open_from_menu<Zkreslení>("Image7");
 }
 
 struct LayoutCase {

@@ -10,10 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testing_support {
+
+// A control of a screen by name (any kind); fails the test when missing.
+platform::Control& control(const platform::Screen& screen, std::string_view name);
 
 // The program started on a display of the given size, the menu laid out and drawn.
 class Program {
@@ -36,6 +41,18 @@ public:
         return nullptr;
     }
     platform::Screen* top() const { return m_driver_desktop().top_screen(); }
+
+    // Clicks a menu entry as a user does and returns the test screen it
+    // brought up on top; throws when it did not.
+    template<typename S>
+    S& open_from_menu(std::string_view entry)
+    {
+        click_control(control(menu(), entry));
+        S* opened = find<S>();
+        if (!opened || top() != opened)
+            throw std::runtime_error(std::string(entry) + " did not open its test on top of the menu");
+        return *opened;
+    }
 
     // A click at the centre of a control of the top screen (which must be visible there).
     void click_control(const platform::Control& control);
@@ -74,8 +91,6 @@ Frame snapshot(const Program& program);
 // over the part of it that lies on the frame.
 ::testing::AssertionResult image_is(const Program& program, const platform::Image& image, int left, int top);
 
-// A control of a screen by name (any kind); fails the test when missing.
-platform::Control& control(const platform::Screen& screen, std::string_view name);
 platform::Label& label_of(const platform::Screen& screen, std::string_view name);
 platform::Picture& picture_of(const platform::Screen& screen, std::string_view name);
 
