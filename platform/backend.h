@@ -38,7 +38,6 @@ struct Event {
         CloseCommand, // the window manager's close, Alt+F4
         Exposed, // the window must be drawn again
         NoMoreInput, // the headless back end has nothing queued
-        Quit, // the system asks the program to end (a signal)
         BackendLost, // the display went away
     };
     Type type = Type::MouseMove;

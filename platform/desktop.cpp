@@ -195,7 +195,6 @@ void Desktop::dispatch(const Event& event)
         break;
     case Event::Type::NoMoreInput:
         break;
-    case Event::Type::Quit:
     case Event::Type::BackendLost:
         end_program();
         break;
