@@ -1,6 +1,7 @@
 # What `cmake --install` puts under the prefix: the program, a desktop entry,
 # the program icon as a PNG for desktop menus, and the licences of the two
-# font families that the program carries inside it.
+# font families whose letters the program carries: Liberation as faces, and
+# DejaVu drawn into the title and the maker's logo.
 
 include(GNUInstallDirs)
 
