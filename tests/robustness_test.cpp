@@ -247,8 +247,18 @@ private:
 
 std::size_t heap_in_use()
 {
+#if defined(_WIN32)
+    _HEAPINFO entry {};
+    std::size_t used = 0;
+    while (_heapwalk(&entry) == _HEAPOK) {
+        if (entry._useflag == _USEDENTRY)
+            used += entry._size;
+    }
+    return used;
+#else
     malloc_trim(0);
     return mallinfo2().uordblks;
+#endif
 }
 
 
