@@ -20,3 +20,6 @@ install_missing() {
 BUILD_PACKAGES=(libx11-dev libxext-dev libxcursor-dev libxrandr-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core libgtest-dev libbenchmark-dev
     cmake g++ make pkg-config)
 TEST_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick clang-14 libclang-rt-14-dev)
+# The Windows executable: cross compiler, GoogleTest's sources, Wine to run
+# it, and icoutils to read its resources.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 icoutils)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Release build with the unit tests, the
-# picture check and the real-window tests under Xvfb; the same suite built
+# picture check and the real-window tests under Xvfb; the Windows executable,
+# cross-built, with its tests under Wine; the same suite built
 # with AddressSanitizer and UndefinedBehaviorSanitizer; then the decoders'
 # fuzz targets for a bounded time. Exits non-zero when anything fails.
 set -euo pipefail
@@ -8,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 source tools/packages.sh
-install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
 jobs="${LUMETRA_JOBS:-$(nproc)}" # a shared machine may ask for fewer
 started=$SECONDS
@@ -18,6 +19,13 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLUMETRA_TESTS=ON -DLUMETRA_BENC
 cmake --build build -j"$jobs"
 echo "== Release tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== Windows build (build-windows/Lumetra.exe)"
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DLUMETRA_TESTS=ON -DLUMETRA_REFERENCE_PROGRAM="$root/build/lumetra"
+cmake --build build-windows -j"$jobs"
+echo "== Windows tests (under Wine)"
+ctest --test-dir build-windows --output-on-failure
 
 echo "== Sanitizer build (build-asan/)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLUMETRA_TESTS=ON -DLUMETRA_BENCH=OFF -DLUMETRA_SANITIZE=ON
