@@ -22,4 +22,6 @@ BUILD_PACKAGES=(libx11-dev libxext-dev libxcursor-dev libxrandr-dev libfreetype-
 TEST_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick clang-14 libclang-rt-14-dev)
 # The Windows executable: cross compiler, GoogleTest's sources, Wine to run
 # it, and icoutils to read its resources.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 icoutils)
+# Wine loads the X libraries it draws and reads input with only when it starts.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 icoutils
+    libxrandr2 libxcursor1 libxrender1 libxi6 libxinerama1 libxcomposite1 libxfixes3 libxxf86vm1)
