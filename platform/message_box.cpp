@@ -8,13 +8,9 @@ namespace platform {
 
 namespace {
 
-constexpr FontSpec k_text_font { Face::Regular, 13, Smoothing::Greyscale };
-constexpr FontSpec k_title_font { Face::Bold, 13, Smoothing::Greyscale };
-constexpr FontSpec k_icon_font { Face::Bold, 24, Smoothing::Greyscale };
 constexpr int k_title_height = 22;
 constexpr int k_margin = 14;
 constexpr int k_icon_size = 32;
-constexpr int k_max_text_width = 380;
 constexpr int k_button_width = 88;
 constexpr int k_button_height = 26;
 
@@ -117,9 +113,9 @@ void MessageBox::draw(const Framebuffer& target) const
                 target.row(y)[x] = k_icon_disc;
         }
     }
-    TextLayout mark = layout_text(k_icon_font, "?", k_icon_size);
+    TextLayout mark = layout_text(k_mark_font, k_mark, k_icon_size);
     int mark_width = mark.lines.empty() ? 0 : mark.lines.front().width;
-    draw_text(target, icon_clip, k_icon_font, mark, icon_x + (k_icon_size - mark_width) / 2, icon_y + (k_icon_size - mark.line_height) / 2, Colour::from_bgr(0xFFFFFF));
+    draw_text(target, icon_clip, k_mark_font, mark, icon_x + (k_icon_size - mark_width) / 2, icon_y + (k_icon_size - mark.line_height) / 2, Colour::from_bgr(0xFFFFFF));
 
     int text_x = icon_x + k_icon_size + k_margin;
     PixelRect text_clip { text_x, icon_y, box.right - k_margin + 1, ok_button().top };
@@ -128,7 +124,7 @@ void MessageBox::draw(const Framebuffer& target) const
     PixelRect button = ok_button();
     fill_rect(target, button, m_ok_pressed ? k_button_pressed : k_button_face);
     outline_rect(target, button, k_outline);
-    TextLayout ok = layout_text(k_text_font, "OK", k_button_width);
+    TextLayout ok = layout_text(k_text_font, k_button_caption, k_button_width);
     int ok_width = ok.lines.empty() ? 0 : ok.lines.front().width;
     draw_text(target, button, k_text_font, ok, button.left + (k_button_width - ok_width) / 2, button.top + (k_button_height - ok.line_height) / 2, Colour::from_bgr(0x000000));
 }

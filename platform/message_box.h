@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -13,6 +14,15 @@ namespace platform {
 // button, which is the default button.
 class MessageBox {
 public:
+    // The fonts the box draws with, and the texts it always shows.
+    static constexpr FontSpec k_text_font { Face::Regular, 13, Smoothing::Greyscale };
+    static constexpr FontSpec k_title_font { Face::Bold, 13, Smoothing::Greyscale };
+    static constexpr FontSpec k_mark_font { Face::Bold, 24, Smoothing::Greyscale };
+    static constexpr std::string_view k_mark = "?"; // on the icon
+    static constexpr std::string_view k_button_caption = "OK";
+    // The text wraps at this width; the title stays on one line.
+    static constexpr int k_max_text_width = 380;
+
     MessageBox(std::string text, std::string title, Size display);
 
     PixelRect rect() const { return { m_x, m_y, m_x + m_width, m_y + m_height }; }

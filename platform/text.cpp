@@ -1,121 +1,17 @@
 #include "platform/text.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <span>
-#include <unordered_map>
-
-std::span<const std::uint8_t> embedded_font(std::string_view key);
+#include "platform/glyphs.h"
 
 namespace platform {
 
-namespace {
-
-struct GlyphBitmap {
-    int left = 0; // from the pen position
-    int top = 0; // from the baseline, upwards
-    int width = 0;
-    int height = 0;
-    int advance = 0;
-    std::vector<std::uint8_t> coverage;
-};
-
-std::string_view file_of(Face face)
+GlyphSource& glyph_source(const FontSpec& font)
 {
-    switch (face) {
-    case Face::Bold:
-        return "liberation2/LiberationSans-Bold.ttf";
-    case Face::Regular:
-        return "liberation2/LiberationSans-Regular.ttf";
-    }
-    return "liberation2/LiberationSans-Regular.ttf";
-}
-
-class FontInstance {
-public:
-    explicit FontInstance(const FontSpec& font)
-        : m_font(font)
-    {
-        std::span<const std::uint8_t> data = embedded_font(file_of(font.face));
-        if (data.empty() || FT_New_Memory_Face(library(), data.data(), static_cast<FT_Long>(data.size()), 0, &m_face) != 0
-            || FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(font.pixel_size)) != 0) {
-            // The faces are part of the program; failing here means a broken build.
-            std::fprintf(stderr, "lumetra: the bundled font cannot be loaded\n");
-            std::abort();
-        }
-        m_ascent = static_cast<int>((m_face->size->metrics.ascender + 63) / 64);
-        int descent = static_cast<int>((-m_face->size->metrics.descender + 63) / 64);
-        m_line_height = m_ascent + descent;
-    }
-
-    const GlyphBitmap& glyph(char32_t codepoint)
-    {
-        auto found = m_glyphs.find(codepoint);
-        if (found != m_glyphs.end())
-            return found->second;
-        GlyphBitmap& glyph = m_glyphs[codepoint];
-        FT_Int32 flags = FT_LOAD_RENDER | (m_font.smoothing == Smoothing::Monochrome ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
-        if (FT_Load_Char(m_face, codepoint, flags) != 0)
-            return glyph;
-        FT_GlyphSlot slot = m_face->glyph;
-        glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-        glyph.left = slot->bitmap_left;
-        glyph.top = slot->bitmap_top;
-        glyph.width = static_cast<int>(slot->bitmap.width);
-        glyph.height = static_cast<int>(slot->bitmap.rows);
-        glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * static_cast<std::size_t>(glyph.height));
-        for (int y = 0; y < glyph.height; ++y) {
-            const unsigned char* row = slot->bitmap.buffer + static_cast<std::ptrdiff_t>(y) * slot->bitmap.pitch;
-            for (int x = 0; x < glyph.width; ++x) {
-                std::uint8_t value;
-                if (slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
-                    value = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-                else
-                    value = row[x];
-                glyph.coverage[static_cast<std::size_t>(y * glyph.width + x)] = value;
-            }
-        }
-        return glyph;
-    }
-
-    int ascent() const { return m_ascent; }
-    int line_height() const { return m_line_height; }
-
-private:
-    static FT_Library library()
-    {
-        static FT_Library instance = [] {
-            FT_Library lib = nullptr;
-            if (FT_Init_FreeType(&lib) != 0) {
-                std::fprintf(stderr, "lumetra: FreeType cannot start\n");
-                std::abort();
-            }
-            return lib;
-        }();
-        return instance;
-    }
-
-    FontSpec m_font;
-    FT_Face m_face = nullptr;
-    int m_ascent = 0;
-    int m_line_height = 0;
-    std::unordered_map<char32_t, GlyphBitmap> m_glyphs;
-};
-
-FontInstance& instance(const FontSpec& font)
-{
-    static std::map<std::tuple<int, int, int>, std::unique_ptr<FontInstance>> fonts;
-    auto key = std::make_tuple(static_cast<int>(font.face), font.pixel_size, static_cast<int>(font.smoothing));
-    auto& slot = fonts[key];
-    if (!slot)
-        slot = std::make_unique<FontInstance>(font);
-    return *slot;
-}
-
+    // Chosen by the build (LUMETRA_TEXT_GLYPHS); the Windows build has no FreeType.
+#if LUMETRA_BAKED_GLYPHS
+    return baked_glyph_source(font);
+#else
+    return freetype_glyph_source(font);
+#endif
 }
 
 std::u32string decode_utf8(std::string_view utf8)
@@ -153,16 +49,20 @@ std::u32string decode_utf8(std::string_view utf8)
 
 TextLayout layout_text(const FontSpec& font, std::string_view utf8, int max_width)
 {
-    FontInstance& face = instance(font);
+    return layout_text(glyph_source(font), utf8, max_width);
+}
+
+TextLayout layout_text(GlyphSource& glyphs, std::string_view utf8, int max_width)
+{
     TextLayout layout;
-    layout.line_height = face.line_height();
-    layout.ascent = face.ascent();
+    layout.line_height = glyphs.line_height();
+    layout.ascent = glyphs.ascent();
     std::u32string text = decode_utf8(utf8);
 
     auto word_width = [&](std::size_t begin, std::size_t end) {
         int width = 0;
         for (std::size_t i = begin; i < end; ++i)
-            width += face.glyph(text[i]).advance;
+            width += glyphs.glyph(text[i]).advance;
         return width;
     };
 
@@ -174,7 +74,7 @@ TextLayout layout_text(const FontSpec& font, std::string_view utf8, int max_widt
     auto place = [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             line.glyphs.push_back({ text[k], line.width });
-            line.width += face.glyph(text[k]).advance;
+            line.width += glyphs.glyph(text[k]).advance;
         }
     };
     std::size_t i = 0;
@@ -210,19 +110,27 @@ TextLayout layout_text(const FontSpec& font, std::string_view utf8, int max_widt
 
 int text_width(const FontSpec& font, std::string_view utf8)
 {
-    FontInstance& face = instance(font);
+    return text_width(glyph_source(font), utf8);
+}
+
+int text_width(GlyphSource& glyphs, std::string_view utf8)
+{
     int width = 0;
     for (char32_t cp : decode_utf8(utf8))
-        width += face.glyph(cp).advance;
+        width += glyphs.glyph(cp).advance;
     return width;
 }
 
-void draw_text(const Framebuffer& target, const PixelRect& clip_in, const FontSpec& font, const TextLayout& layout, int x, int y, Colour colour)
+void draw_text(const Framebuffer& target, const PixelRect& clip, const FontSpec& font, const TextLayout& layout, int x, int y, Colour colour)
+{
+    draw_text(target, clip, glyph_source(font), layout, x, y, colour);
+}
+
+void draw_text(const Framebuffer& target, const PixelRect& clip_in, GlyphSource& glyphs, const TextLayout& layout, int x, int y, Colour colour)
 {
     PixelRect clip = intersect(clip_in, target.bounds());
     if (clip.empty())
         return;
-    FontInstance& face = instance(font);
     const std::uint32_t ink = colour.xrgb();
     const int ink_r = static_cast<int>((ink >> 16) & 0xFF), ink_g = static_cast<int>((ink >> 8) & 0xFF), ink_b = static_cast<int>(ink & 0xFF);
     for (std::size_t n = 0; n < layout.lines.size(); ++n) {
@@ -230,7 +138,7 @@ void draw_text(const Framebuffer& target, const PixelRect& clip_in, const FontSp
         if (baseline - layout.ascent >= clip.bottom)
             break;
         for (const TextLayout::Glyph& placed : layout.lines[n].glyphs) {
-            const GlyphBitmap& glyph = face.glyph(placed.codepoint);
+            const GlyphBitmap& glyph = glyphs.glyph(placed.codepoint);
             int gx = x + placed.x + glyph.left;
             int gy = baseline - glyph.top;
             PixelRect area = intersect({ gx, gy, gx + glyph.width, gy + glyph.height }, clip);

@@ -1,8 +1,9 @@
 #pragma once
 
-// Text drawn with FreeType from the faces bundled into the program. Glyphs are
-// grey-scale smoothed or, where a label asks for it, monochrome; never
-// sub-pixel, so no colour appears at letter edges.
+// Text drawn from the faces bundled into the program, rendered by FreeType
+// (platform/glyphs.h says where the glyphs come from). Glyphs are grey-scale
+// smoothed or, where a label asks for it, monochrome; never sub-pixel, so no
+// colour appears at letter edges.
 
 #include "platform/framebuffer.h"
 #include "platform/units.h"
