@@ -2,8 +2,15 @@
 // reads nothing; it starts on the full-screen menu.
 
 #include "app/Program.h"
-#include "platform/x11/x11_backend.h"
 #include "screens/common/TestScreen.h"
+
+#if defined(_WIN32)
+#include "platform/win32/win32_backend.h"
+using WindowBackend = platform::Win32Backend;
+#else
+#include "platform/x11/x11_backend.h"
+using WindowBackend = platform::X11Backend;
+#endif
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -17,7 +24,7 @@ int main()
     // to the system at once, instead of lingering in the heap after the test.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
-    auto backend = platform::X11Backend::open(TestScreen::k_caption.data());
+    auto backend = WindowBackend::open(TestScreen::k_caption.data());
     if (!backend)
         return 1;
     platform::Desktop desktop(*backend);
