@@ -12,6 +12,8 @@
  *
  * Usage: display_size WIDTHxHEIGHT   (on $DISPLAY). Prints the keeper's
  * process id and exits 0 once the server reports the new size.
+ *        display_size --offer WIDTHxHEIGHT only adds the mode to the output,
+ * for a program that switches to it itself.
  */
 
 #include <X11/Xlib.h>
@@ -48,11 +50,41 @@ static RRMode find_or_make_mode(Display* display, Window root, XRRScreenResource
     return XRRCreateMode(display, root, &info);
 }
 
+/* Keeps the connection, and with it the modes made on it, in a child
+ * process until the server goes; prints the child's process id. */
+static int keep_connection(Display* display)
+{
+    fflush(stdout);
+    pid_t keeper = fork();
+    if (keeper < 0) {
+        fprintf(stderr, "display_size: cannot keep the connection open\n");
+        return 1;
+    }
+    if (keeper > 0) {
+        /* The child holds the same connection; closing it here would end it. */
+        printf("%d\n", (int)keeper);
+        fflush(stdout);
+        _exit(0);
+    }
+    /* Nothing further goes to the caller's output, so that a caller reading
+     * it until its end is not kept waiting by the keeper. */
+    freopen("/dev/null", "w", stdout);
+    setsid();
+    XSetIOErrorHandler(server_gone);
+    XSelectInput(display, DefaultRootWindow(display), StructureNotifyMask);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event); /* ends the process when the server goes */
+    }
+}
+
 int main(int argc, char** argv)
 {
     int width = 0, height = 0;
-    if (argc != 2 || sscanf(argv[1], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
-        fprintf(stderr, "usage: %s WIDTHxHEIGHT\n", argv[0]);
+    int offer_only = argc == 3 && strcmp(argv[1], "--offer") == 0;
+    const char* size = argv[argc - 1];
+    if (argc != 2 + offer_only || sscanf(size, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+        fprintf(stderr, "usage: %s [--offer] WIDTHxHEIGHT\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -70,6 +102,11 @@ int main(int argc, char** argv)
     RRCrtc crtc = resources->crtcs[0];
     RRMode mode = find_or_make_mode(display, root, resources, width, height);
     XRRAddOutputMode(display, output, mode);
+    if (offer_only) {
+        XSync(display, False);
+        XRRFreeScreenResources(resources);
+        return keep_connection(display);
+    }
 
     /* The output must fit the screen at every moment: a smaller mode goes
      * first when shrinking, a larger screen first when growing. */
@@ -102,26 +139,5 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    fflush(stdout);
-    pid_t keeper = fork();
-    if (keeper < 0) {
-        fprintf(stderr, "display_size: cannot keep the connection open\n");
-        return 1;
-    }
-    if (keeper > 0) {
-        /* The child holds the same connection; closing it here would end it. */
-        printf("%d\n", (int)keeper);
-        fflush(stdout);
-        _exit(0);
-    }
-    /* Nothing further goes to the caller's output, so that a caller reading
-     * it until its end is not kept waiting by the keeper. */
-    freopen("/dev/null", "w", stdout);
-    setsid();
-    XSetIOErrorHandler(server_gone);
-    XSelectInput(display, root, StructureNotifyMask);
-    for (;;) {
-        XEvent event;
-        XNextEvent(display, &event); /* ends the process when the server goes */
-    }
+    return keep_connection(display);
 }

@@ -237,21 +237,37 @@ stop_session() {
     APP_PID="" WM_PID="" XVFB_PID=""
 }
 
+# Builds the small program that changes the display's size (display_size.c).
+display_size_tool() {
+    local tool="$WORK/display_size"
+    if [[ ! -x "$tool" ]]; then
+        cc -O1 -o "$tool" "$(dirname "${BASH_SOURCE[0]}")/display_size.c" -lXrandr -lX11 2>"$WORK/cc.log" ||
+            fail "the display size tool does not build: $(head -n 5 "$WORK/cc.log")"
+    fi
+    echo "$tool"
+}
+
 # Changes the display's size as a user's change of resolution does. Xvfb lets
 # a display shrink below the size it started with, never grow past it, so
 # start the server at the largest size the test needs. The small program that
 # does it keeps its connection until the server ends.
 # Usage: change_display_size WIDTHxHEIGHT
 change_display_size() {
-    local tool="$WORK/display_size"
-    if [[ ! -x "$tool" ]]; then
-        cc -O1 -o "$tool" "$(dirname "${BASH_SOURCE[0]}")/display_size.c" -lXrandr -lX11 2>"$WORK/cc.log" ||
-            fail "the display size tool does not build: $(head -n 5 "$WORK/cc.log")"
-    fi
+    local tool
+    tool="$(display_size_tool)" || exit 1
     "$tool" "$1" >/dev/null 2>"$WORK/display_size.log" ||
         fail "the display could not be set to $1: $(cat "$WORK/display_size.log")"
     SCREEN_W="${1%x*}"
     SCREEN_H="${1#*x}"
+}
+
+# Offers one more resolution on the display without switching to it, for a
+# program that switches itself. Usage: offer_display_size WIDTHxHEIGHT
+offer_display_size() {
+    local tool
+    tool="$(display_size_tool)" || exit 1
+    "$tool" --offer "$1" >/dev/null 2>"$WORK/display_size.log" ||
+        fail "the display could not offer $1: $(cat "$WORK/display_size.log")"
 }
 
 # The bounding box "left top width height", in display pixels, of everything
