@@ -7,7 +7,7 @@ TOOL="${LUMETRA_DISPLAY_MODE_TOOL:?path of the display mode tool}"
 
 start_x 1280x1024
 start_wine_app
-wait_wine_window
+wait_window 60000
 wait_menu "the menu at start" 30000
 shot
 expect_pixel $(( SCREEN_W - 57 + 5 )) 7 FF6500 "the quit picture at the right edge of 1280x1024"
@@ -24,10 +24,7 @@ wait_pixel $(( SCREEN_W - 124 - 119 )) $(( SCREEN_H - 123 )) 000000 "Geometrie l
 wait_still "Geometrie at 1024x768"
 expect_pixel $(( SCREEN_W - 124 + 118 )) $(( SCREEN_H - 123 )) 000000 "Geometrie at 1024x768: the bottom-right circle's rightmost point"
 
-geometry="$(xwininfo -id "$WINDOW")"
-w="$(awk '/Width:/ { print $NF }' <<<"$geometry")"
-h="$(awk '/Height:/ { print $NF }' <<<"$geometry")"
-[[ "${w}x$h" == 1024x768 ]] || fail "the window is ${w}x$h after the change, expected 1024x768"
+expect_window_covers_display "the window after the change"
 
 xdotool key --clearmodifiers alt+F4 || fail "xdotool could not press Alt+F4"
 wait_menu "the menu after Geometrie"

@@ -1,7 +1,6 @@
 /* Changes the primary display's resolution the way a user's control panel
  * does, so that every top-level window hears of it (WM_DISPLAYCHANGE).
  * Usage: display_mode WIDTH HEIGHT; exits 0 once the mode is set. */
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <stdio.h>

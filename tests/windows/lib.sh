@@ -35,19 +35,6 @@ start_reference_app() {
     APP_PID=$!
 }
 
-# Waits for the window named Lumetra, with time for Wine to start.
-wait_wine_window() {
-    local deadline=$(( $(now_ms) + 60000 ))
-    WINDOW=""
-    while (( $(now_ms) < deadline )); do
-        WINDOW="$(xdotool search --onlyvisible --name '^Lumetra$' 2>/dev/null | head -n 1)"
-        [[ -n "$WINDOW" ]] && return 0
-        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its window showed"
-        sleep 0.1
-    done
-    fail "no visible window named Lumetra within 60 s"
-}
-
 # Keeps the last screenshot whole under a name, for expect_same_as.
 keep_shot() { cp "$WORK/shot.png" "$WORK/whole-$1.png"; }
 

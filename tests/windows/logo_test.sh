@@ -4,17 +4,11 @@
 # opener: a stub xdg-open first on PATH records each call. The menu stays.
 source "$(dirname "$0")/lib.sh"
 
-mkdir -p "$WORK/bin"
-cat >"$WORK/bin/xdg-open" <<STUB
-#!/bin/sh
-{ printf '%s' "\$#"; for a in "\$@"; do printf ' [%s]' "\$a"; done; printf '\n'; } >>"$WORK/opened"
-STUB
-chmod +x "$WORK/bin/xdg-open"
-export PATH="$WORK/bin:$PATH"
+record_opener_calls
 
 start_x 800x600
 start_wine_app
-wait_wine_window
+wait_window 60000
 wait_menu "the menu at start" 30000
 
 click 100 40

@@ -14,7 +14,11 @@ read -r konvergence_x konvergence_y <<<"$(entry_centre 840 7440 2685 390)"
 start_x 1024x768
 
 # What the Linux build shows, screen by screen.
-if [[ -n "$REFERENCE" ]]; then
+if [[ -z "$REFERENCE" ]]; then
+    echo "note [$TEST_NAME]: no Linux build given (LUMETRA_REFERENCE_PROGRAM): the screens are not compared"
+elif [[ ! -x "$REFERENCE" ]]; then
+    fail "the Linux build $REFERENCE is not there to compare with"
+else
     start_reference_app
     wait_window
     wait_menu "Linux build: the menu"
@@ -36,17 +40,11 @@ if [[ -n "$REFERENCE" ]]; then
 fi
 
 start_wine_app
-wait_wine_window
+wait_window 60000
 wait_menu "the menu at start" 30000
 wait_still "the menu at start"
 
-geometry="$(xwininfo -id "$WINDOW")"
-x="$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")"
-y="$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")"
-w="$(awk '/Width:/ { print $NF }' <<<"$geometry")"
-h="$(awk '/Height:/ { print $NF }' <<<"$geometry")"
-[[ "$x,$y,$w,$h" == "0,0,${SCREEN_W},${SCREEN_H}" ]] ||
-    fail "window at $x,$y size ${w}x$h, expected 0,0 size ${SCREEN_W}x${SCREEN_H}"
+expect_window_covers_display
 # Laid out for the real size: the quit picture's orange K at the right edge.
 expect_pixel $(( SCREEN_W - 57 + 5 )) 7 FF6500 "the quit picture at the right edge"
 [[ -n "$REFERENCE" ]] && expect_same_as menu "the menu"

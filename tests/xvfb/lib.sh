@@ -102,8 +102,10 @@ start_app() {
 }
 
 # Waits for the program's window and sets WINDOW to its id.
+# Usage: wait_window [timeout_ms]
 wait_window() {
-    local deadline=$(( $(now_ms) + 10000 ))
+    local timeout="${1:-10000}"
+    local deadline=$(( $(now_ms) + timeout ))
     WINDOW=""
     while (( $(now_ms) < deadline )); do
         WINDOW="$(xdotool search --onlyvisible --name '^Lumetra$' 2>/dev/null | head -n 1)"
@@ -111,7 +113,32 @@ wait_window() {
         kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before its window showed"
         sleep 0.05
     done
-    fail "no visible window named Lumetra within 10 s"
+    fail "no visible window named Lumetra within $(( timeout / 1000 )) s"
+}
+
+# Checks that the program's window lies at 0,0 and covers the whole display.
+expect_window_covers_display() {
+    local geometry x y w h
+    geometry="$(xwininfo -id "$WINDOW")"
+    x="$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")"
+    y="$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")"
+    w="$(awk '/Width:/ { print $NF }' <<<"$geometry")"
+    h="$(awk '/Height:/ { print $NF }' <<<"$geometry")"
+    [[ "$x,$y,$w,$h" == "0,0,${SCREEN_W},${SCREEN_H}" ]] ||
+        fail "${1:-the window}: at $x,$y size ${w}x$h, expected 0,0 size ${SCREEN_W}x${SCREEN_H}"
+}
+
+# Puts a stub xdg-open first on PATH that records each call in
+# $WORK/opened: one line per call, the number of arguments, then each
+# argument in brackets.
+record_opener_calls() {
+    mkdir -p "$WORK/bin"
+    cat >"$WORK/bin/xdg-open" <<STUB
+#!/bin/sh
+{ printf '%s' "\$#"; for a in "\$@"; do printf ' [%s]' "\$a"; done; printf '\n'; } >>"$WORK/opened"
+STUB
+    chmod +x "$WORK/bin/xdg-open"
+    export PATH="$WORK/bin:$PATH"
 }
 
 # Takes a screenshot of the whole display into $WORK/shot.png.

@@ -3,14 +3,7 @@
 # opener: once per click. A stub xdg-open first on PATH records each call.
 source "$(dirname "$0")/lib.sh"
 
-mkdir -p "$WORK/bin"
-cat >"$WORK/bin/xdg-open" <<STUB
-#!/bin/sh
-# One line per call: the number of arguments, then each argument in brackets.
-{ printf '%s' "\$#"; for a in "\$@"; do printf ' [%s]' "\$a"; done; printf '\n'; } >>"$WORK/opened"
-STUB
-chmod +x "$WORK/bin/xdg-open"
-export PATH="$WORK/bin:$PATH"
+record_opener_calls
 
 start_x 800x600
 start_app

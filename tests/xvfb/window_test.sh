@@ -20,13 +20,7 @@ while :; do
 done
 [[ "$state" == *_NET_WM_STATE_SKIP_TASKBAR* ]] || fail "_NET_WM_STATE lacks _NET_WM_STATE_SKIP_TASKBAR: $state"
 
-geometry="$(xwininfo -id "$WINDOW")"
-x="$(awk '/Absolute upper-left X/ { print $NF }' <<<"$geometry")"
-y="$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$geometry")"
-w="$(awk '/Width:/ { print $NF }' <<<"$geometry")"
-h="$(awk '/Height:/ { print $NF }' <<<"$geometry")"
-[[ "$x,$y,$w,$h" == "0,0,${SCREEN_W},${SCREEN_H}" ]] ||
-    fail "window at $x,$y size ${w}x$h, expected 0,0 size ${SCREEN_W}x${SCREEN_H}"
+expect_window_covers_display
 
 name="$(xprop -id "$WINDOW" WM_NAME)"
 [[ "$name" == 'WM_NAME(STRING) = "Lumetra"' || "$name" == 'WM_NAME(UTF8_STRING) = "Lumetra"' ]] || fail "WM_NAME is: $name"
