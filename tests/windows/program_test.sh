@@ -49,6 +49,10 @@ expect_window_covers_display
 expect_pixel $(( SCREEN_W - 57 + 5 )) 7 FF6500 "the quit picture at the right edge"
 [[ -n "$REFERENCE" ]] && expect_same_as menu "the menu"
 
+# The hand cursor from the program's picture over an entry, the arrow off it.
+expect_pointer "$geometrie_x" "$geometrie_y" hand "over the GEOMETRICKÉ CHYBY entry"
+expect_pointer 300 120 not-hand "over the bare page"
+
 click "$geometrie_x" "$geometrie_y"
 wait_pixel 28 30 FFFFFF "Geometrie opened over the menu"
 wait_still "Geometrie opened over the menu"

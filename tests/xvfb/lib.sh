@@ -288,6 +288,38 @@ change_display_size() {
     SCREEN_H="${1#*x}"
 }
 
+# The pointer image the display shows now: "WIDTHxHEIGHT HOTX,HOTY OPAQUE".
+cursor_image() {
+    local tool="$WORK/cursor_image"
+    if [[ ! -x "$tool" ]]; then
+        cc -O1 -o "$tool" "$(dirname "${BASH_SOURCE[0]}")/cursor_image.c" -lXfixes -lX11 2>"$WORK/cc.log" ||
+            fail "the cursor image tool does not build: $(head -n 5 "$WORK/cc.log")"
+    fi
+    "$tool" || fail "the pointer image could not be read"
+}
+
+# The program's hand: 32 x 32, the fingertip's top-left pixel clicks, 321 pixels drawn.
+HAND_CURSOR="32x32 12,1 321"
+
+# Moves the pointer to (x, y) and waits until the display shows the pointer
+# image wanted: "hand", or "not-hand" for the default arrow.
+# Usage: expect_pointer x y hand|not-hand what
+expect_pointer() {
+    local x="$1" y="$2" want="$3" what="$4" seen deadline
+    pointer_to "$x" "$y"
+    deadline=$(( $(now_ms) + 3000 ))
+    while :; do
+        seen="$(cursor_image)"
+        if [[ "$want" == hand ]]; then
+            [[ "$seen" == "$HAND_CURSOR" ]] && return 0
+        else
+            [[ "$seen" != "$HAND_CURSOR" ]] && return 0
+        fi
+        (( $(now_ms) >= deadline )) && fail "$what: the pointer at ($x,$y) is $seen, expected the $want pointer"
+        sleep 0.05
+    done
+}
+
 # Offers one more resolution on the display without switching to it, for a
 # program that switches itself. Usage: offer_display_size WIDTHxHEIGHT
 offer_display_size() {
