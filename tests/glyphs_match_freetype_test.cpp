@@ -2,6 +2,7 @@
 // program draws laid out and drawn in every font it uses, and the missing
 // glyph for a codepoint neither holds. Built wherever FreeType is.
 
+#include "tests/support/frame_file.h"
 #include "tests/support/program_texts.h"
 
 #include "platform/glyphs.h"
@@ -9,10 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -103,23 +101,9 @@ Drawing draw(GlyphSource& glyphs, const TextLayout& layout)
     return drawing;
 }
 
-std::string save(const Drawing& drawing, const std::string& name)
+std::string save(Drawing drawing, const std::string& name)
 {
-    std::filesystem::path dir = std::filesystem::path(LUMETRA_BINARY_DIR) / "test-frames";
-    std::filesystem::create_directories(dir);
-    std::string file = name;
-    for (char& c : file) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
-            c = '_';
-    }
-    std::filesystem::path path = dir / (file + ".ppm");
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << drawing.width << " " << drawing.height << "\n255\n";
-    for (std::uint32_t p : drawing.pixels) {
-        char rgb[3] = { static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p) };
-        out.write(rgb, 3);
-    }
-    return path.string();
+    return testing_support::save_frame_file({ drawing.pixels.data(), drawing.width, drawing.height, drawing.width, 0 }, name);
 }
 
 ::testing::AssertionResult same_drawing(const Drawing& baked, const Drawing& freetype, const std::string& name)

@@ -6,14 +6,13 @@
 
 #include "platform/headless.h"
 #include "platform/message_box.h"
+#include "tests/support/frame_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -150,24 +149,7 @@ protected:
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "frame";
-        for (char& c : name) {
-            if (c == '/' || c == ' ')
-                c = '_';
-        }
-        std::filesystem::path dir = std::filesystem::path(LUMETRA_BINARY_DIR) / "test-frames";
-        std::filesystem::create_directories(dir);
-        std::filesystem::path path = dir / (name + ".ppm");
-        Framebuffer frame = const_cast<HeadlessDriver&>(m_driver).backend().frame();
-        std::ofstream out(path, std::ios::binary);
-        out << "P6\n" << frame.width << " " << frame.height << "\n255\n";
-        for (int y = 0; y < frame.height; ++y) {
-            for (int x = 0; x < frame.width; ++x) {
-                std::uint32_t p = frame.pixel(x, y);
-                char rgb[3] = { static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p) };
-                out.write(rgb, 3);
-            }
-        }
-        return path.string();
+        return testing_support::save_frame_file(const_cast<HeadlessDriver&>(m_driver).backend().frame(), name);
     }
 
     static std::string hex(std::uint32_t value)

@@ -1,9 +1,8 @@
 #include "tests/support/harness.h"
 
+#include "tests/support/frame_file.h"
+
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace testing_support {
 
@@ -36,20 +35,7 @@ void Program::click_control(const platform::Control& control)
 
 std::string Program::save_frame(const std::string& name) const
 {
-    std::filesystem::path dir = std::filesystem::path(LUMETRA_BINARY_DIR) / "test-frames";
-    std::filesystem::create_directories(dir);
-    std::filesystem::path path = dir / (name + ".ppm");
-    platform::Framebuffer frame = const_cast<platform::HeadlessDriver&>(m_driver).backend().frame();
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << frame.width << " " << frame.height << "\n255\n";
-    for (int y = 0; y < frame.height; ++y) {
-        for (int x = 0; x < frame.width; ++x) {
-            std::uint32_t p = frame.pixel(x, y);
-            char rgb[3] = { static_cast<char>(p >> 16), static_cast<char>(p >> 8), static_cast<char>(p) };
-            out.write(rgb, 3);
-        }
-    }
-    return path.string();
+    return save_frame_file(const_cast<platform::HeadlessDriver&>(m_driver).backend().frame(), name);
 }
 
 namespace {
