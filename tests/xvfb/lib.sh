@@ -18,13 +18,7 @@ APP_STATUS=""
 export XAUTHORITY="$WORK/no-xauthority"
 
 cleanup() {
-    local pid
-    for pid in "$APP_PID" "$WM_PID" "$XVFB_PID"; do
-        if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null
-            wait "$pid" 2>/dev/null
-        fi
-    done
+    stop_session
     # Keep the last screenshot of a failed run next to the build for a look.
     if [[ -f "$WORK/failed" && -f "$WORK/shot.png" ]]; then
         mkdir -p "${LUMETRA_FRAMES:-$(dirname "$PROGRAM")/test-frames}" 2>/dev/null &&
