@@ -3,6 +3,9 @@
 // Decoders for the picture formats the program stores its pictures in. Every
 // decoder checks each length, offset and dimension against the bytes it was
 // given; bad input gives a DecodeError that names what was wrong and where.
+// What a decoder allocates for one input is bounded by k_decode_pixel_budget:
+// a file whose pictures would hold more pixels is refused before any of
+// them is allocated.
 
 #include "platform/image.h"
 #include "platform/result.h"
@@ -14,6 +17,11 @@
 #include <vector>
 
 namespace platform {
+
+// The most pixels one file may decode to, all its pictures together: 1024 x
+// 1024, seven times the program's largest picture (316 x 454), and 5 MiB at
+// most with an icon's palette indices.
+inline constexpr std::int64_t k_decode_pixel_budget = std::int64_t { 1024 } * 1024;
 
 struct DecodeError {
     std::string message; // what was wrong, e.g. "BMP: pixel data runs past the end of the file"
@@ -43,7 +51,8 @@ Decoded<Image> decode_bmp(std::span<const std::uint8_t> bytes);
 // A placeable Windows metafile whose one drawing record copies a device-independent bitmap.
 Decoded<Image> decode_wmf(std::span<const std::uint8_t> bytes);
 
-// An icon file: every image in file order.
+// An icon file: every image in file order. Two entries may not share their
+// bytes: a directory that points at one image many times is refused.
 Decoded<std::vector<IconEntry>> decode_ico(std::span<const std::uint8_t> bytes);
 
 // A cursor file: its first image with its hot spot.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -579,6 +580,113 @@ TEST(DecodeCur, RejectsMalformedFiles)
         { "no images", [](Bytes& b) { b[4] = 0; } },
     };
     expect_all_rejected(valid, cases, decoder(platform::decode_cur));
+}
+
+
+// An icon file whose directory lists count entries that all point at the one
+// image of the given single-image file, as a hostile file would.
+Bytes entries_at_one_image(const Bytes& single, std::size_t count)
+{
+    std::size_t const image_at = 6 + 16 * count;
+    Bytes out(image_at + single.size() - 22);
+    std::copy_n(single.begin(), 6, out.begin());
+    put_u16(out, 4, static_cast<std::uint32_t>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        std::copy_n(single.begin() + 6, 16, out.begin() + static_cast<std::ptrdiff_t>(6 + 16 * i));
+        put_u32(out, 6 + 16 * i + 12, static_cast<std::uint32_t>(image_at));
+    }
+    std::copy(single.begin() + 22, single.end(), out.begin() + static_cast<std::ptrdiff_t>(image_at));
+    return out;
+}
+
+// count distinct 256 x 256 images at 4 bits: 65536 pixels each.
+Bytes large_icons(std::size_t count)
+{
+    std::vector<imgwrite::IconFrame> const frames(count, indexed(256, 256, 4, k_standard_palette));
+    return imgwrite::encode_ico(frames);
+}
+
+// A bitmap file of the given size whose pixels are all present, so that only
+// the budget can refuse it.
+Bytes whole_bmp(int width, int height)
+{
+    return imgwrite::encode_bmp24(Image::filled(width, height, 0xFF336699));
+}
+
+// Hostile files of every kind, each whole, and the check that must refuse it.
+// Each is refused before its pixels are allocated: the large ones hold far
+// more than the budget once decoded, so a decoder that allocated first would
+// show here as a test that takes gigabytes (or an out-of-memory failure).
+TEST(DecodeBudget, RefusesHostileFiles)
+{
+    using Decode = std::function<bool(const Bytes&, platform::DecodeError&)>;
+    Decode const ico = decoder(platform::decode_ico), cur = decoder(platform::decode_cur), bmp = decoder(platform::decode_bmp),
+                 wmf = decoder(platform::decode_wmf);
+    Bytes const icon_256 = imgwrite::encode_ico(std::vector<imgwrite::IconFrame> { indexed(256, 256, 8, ramp_palette(256)) });
+    Bytes const cursor = imgwrite::encode_cur(indexed(32, 32, 4, k_standard_palette), 3, 3);
+    struct Case {
+        const char* name;
+        std::function<Bytes()> make;
+        Decode decode;
+        const char* because; // a part of the message that names the check
+    };
+    std::vector<Case> const cases = {
+        // The file that made the decoder copy one image until memory ran out:
+        // 4000 entries at one 256 x 256 image would be 1.3 GB decoded.
+        { "4000 ICO entries at one image", [&] { return entries_at_one_image(icon_256, 4000); }, ico, "share their bytes" },
+        { "two ICO entries at one image", [&] { return entries_at_one_image(icon_256, 2); }, ico, "share their bytes" },
+        { "CUR entries at one image", [&] { return entries_at_one_image(cursor, 300); }, cur, "share their bytes" },
+        { "ICO entry starting inside another's image",
+            [&] {
+                Bytes b = entries_at_one_image(icon_256, 2);
+                put_u32(b, 6 + 16 + 12, 6 + 32 + 40); // the second entry starts in the first one's palette
+                put_u32(b, 6 + 16 + 8, static_cast<std::uint32_t>(b.size() - (6 + 32 + 40)));
+                return b;
+            },
+            ico, "share their bytes" },
+        { "17 distinct ICO images of 65536 pixels", [] { return large_icons(17); }, ico, "more than 1048576 pixels" },
+        { "BMP one row over the budget", [] { return whole_bmp(1024, 1025); }, bmp, "too large" },
+        { "WMF one column over the budget", [] { return imgwrite::encode_wmf_bitmap(Image::filled(1025, 1024, 0xFF000000)); }, wmf, "too large" },
+        { "BMP declaring 16384 x 16384", [] { Bytes b = whole_bmp(2, 2); put_u32(b, 18, 16384); put_u32(b, 22, 16384); return b; }, bmp, "too large" },
+        { "ICO declaring 16384 x 16384",
+            [&] { Bytes b = icon_256; put_u32(b, 22 + 4, 16384); put_u32(b, 22 + 8, 2 * 16384); b[6] = b[7] = 0; return b; }, ico, "too large" },
+        { "CUR declaring 4096 x 4096 at 32 bits",
+            [&] { Bytes b = cursor; put_u32(b, 22 + 4, 4096); put_u32(b, 22 + 8, 2 * 4096); put_u16(b, 22 + 14, 32); b[6] = b[7] = 0; return b; }, cur, "too large" },
+        { "ICO entry's offset past the end", [&] { Bytes b = icon_256; put_u32(b, 18, static_cast<std::uint32_t>(b.size())); return b; }, ico, "outside the file" },
+        { "ICO entry's size past the end", [&] { Bytes b = icon_256; put_u32(b, 14, 0xFFFFFFF0); return b; }, ico, "outside the file" },
+        { "ICO entry of size 0", [&] { Bytes b = icon_256; put_u32(b, 14, 0); return b; }, ico, "smaller than its information header" },
+        { "ICO image of width 0", [&] { Bytes b = icon_256; put_u32(b, 22 + 4, 0); return b; }, ico, "no pixels" },
+        { "ICO image of negative width", [&] { Bytes b = icon_256; put_u32(b, 22 + 4, static_cast<std::uint32_t>(-256)); return b; }, ico, "no pixels" },
+        { "BMP of negative width", [] { Bytes b = whole_bmp(3, 3); put_u32(b, 18, static_cast<std::uint32_t>(-3)); return b; }, bmp, "no pixels" },
+        { "ICO at 1 bit", [&] { Bytes b = icon_256; put_u16(b, 22 + 14, 1); return b; }, ico, "not supported" },
+        { "CUR at 16 bits", [&] { Bytes b = cursor; put_u16(b, 22 + 14, 16); return b; }, cur, "not supported" },
+        { "BMP at 32 bits", [] { Bytes b = whole_bmp(3, 3); put_u16(b, 28, 32); return b; }, bmp, "not supported" },
+        { "ICO cut in its directory", [&] { Bytes b = entries_at_one_image(icon_256, 4000); b.resize(6 + 16 * 1000); return b; }, ico, "ends inside" },
+        { "CUR cut in its information header", [&] { Bytes b = cursor; b.resize(22 + 20); put_u32(b, 14, 20); return b; }, cur, "smaller than its information header" },
+        { "WMF cut in its placeable header", [] { Bytes b = imgwrite::encode_wmf_bitmap(Image::filled(2, 2, 0xFF000000)); b.resize(16); return b; }, wmf, "ends inside" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes const bytes = c.make();
+        platform::DecodeError error;
+        ASSERT_FALSE(c.decode(bytes, error)) << "decoded without error";
+        EXPECT_NE(error.message.find(c.because), std::string::npos) << error.message;
+        EXPECT_LE(error.offset, bytes.size());
+    }
+}
+
+// The budget is the whole file's, and a file right at it decodes.
+TEST(DecodeBudget, DecodesFilesRightAtTheBudget)
+{
+    ASSERT_EQ(platform::k_decode_pixel_budget, 16 * 65536);
+    auto const icons = platform::decode_ico(large_icons(16));
+    ASSERT_TRUE(icons) << icons.error().message;
+    EXPECT_EQ(icons->size(), 16u);
+    auto const bmp = platform::decode_bmp(whole_bmp(1024, 1024));
+    ASSERT_TRUE(bmp) << bmp.error().message;
+    EXPECT_EQ(bmp->at(1023, 1023), 0xFF336699u);
+    auto const wmf = platform::decode_wmf(imgwrite::encode_wmf_bitmap(Image::filled(1024, 1024, 0xFF000000)));
+    ASSERT_TRUE(wmf) << wmf.error().message;
 }
 
 }

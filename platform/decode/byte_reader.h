@@ -15,11 +15,11 @@
 
 namespace platform::decode_detail {
 
-// Pictures larger than this are refused before any pixel is allocated: no
-// stored picture comes near, and a forged header must not make us reserve
-// gigabytes.
+// Pictures wider or taller than this, or holding more pixels than the budget,
+// are refused before any pixel is allocated: no stored picture comes near,
+// and a forged header must not make us reserve gigabytes.
 inline constexpr std::int64_t k_max_side = 16384;
-inline constexpr std::int64_t k_max_pixels = std::int64_t { 64 } * 1024 * 1024;
+inline constexpr std::int64_t k_max_pixels = k_decode_pixel_budget;
 
 inline std::string hex16(std::uint32_t value)
 {

@@ -5,12 +5,23 @@
 
 namespace platform::decode_detail {
 
+namespace {
+
+Unexpected<DecodeError> too_large(const ByteReader& in, std::int64_t width, std::int64_t height, std::size_t offset)
+{
+    return in.fail("the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + "; at most "
+            + std::to_string(k_max_side) + " on a side and " + std::to_string(k_max_pixels) + " pixels)",
+        offset);
+}
+
+}
+
 Result<bool, DecodeError> check_dimensions(const ByteReader& in, std::int64_t width, std::int64_t height, std::size_t offset)
 {
     if (width <= 0 || height <= 0)
         return in.fail("the picture has no pixels (" + std::to_string(width) + " x " + std::to_string(height) + ")", offset);
     if (width > k_max_side || height > k_max_side || width * height > k_max_pixels)
-        return in.fail("the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")", offset);
+        return too_large(in, width, height, offset);
     return true;
 }
 
@@ -34,7 +45,7 @@ Decoded<DibHeader> read_dib_header(const ByteReader& in, std::size_t offset, std
     if (width <= 0 || height == 0)
         return in.fail("the picture has no pixels (" + std::to_string(width) + " x " + std::to_string(stored_height) + ")", offset + 4);
     if (width > k_max_side || height > max_height || std::int64_t { width } * height > k_max_pixels * (max_height / k_max_side))
-        return in.fail("the picture is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")", offset + 4);
+        return too_large(in, width, height, offset + 4);
     if (planes != 1)
         return in.fail("the bitmap has " + std::to_string(planes) + " planes instead of 1", offset + 12);
     if (compression != 0)

@@ -1,6 +1,7 @@
 #include "platform/decode.h"
 #include "platform/decode/dib.h"
 
+#include <algorithm>
 #include <string>
 
 namespace platform {
@@ -54,6 +55,22 @@ Decoded<std::vector<DirectoryEntry>> read_directory(const ByteReader& in, Kind k
             return in.fail("the image of entry " + std::to_string(i) + " lies outside the file", at + 8);
         entries.push_back(entry);
     }
+
+    // Each entry must have bytes of its own: a directory that points many
+    // times at one image would make us decode it again for each.
+    std::vector<const DirectoryEntry*> by_offset;
+    by_offset.reserve(entries.size());
+    for (const DirectoryEntry& entry : entries)
+        by_offset.push_back(&entry);
+    std::sort(by_offset.begin(), by_offset.end(), [](const DirectoryEntry* a, const DirectoryEntry* b) { return a->offset < b->offset; });
+    for (std::size_t i = 1; i < by_offset.size(); ++i) {
+        const DirectoryEntry& previous = *by_offset[i - 1];
+        const DirectoryEntry& entry = *by_offset[i];
+        if (std::size_t { entry.offset } < std::size_t { previous.offset } + previous.size)
+            return in.fail("the images of entries " + std::to_string((previous.at - k_directory_size) / k_entry_size) + " and "
+                    + std::to_string((entry.at - k_directory_size) / k_entry_size) + " share their bytes",
+                std::max(entry.at, previous.at) + 12);
+    }
     return entries;
 }
 
@@ -62,7 +79,9 @@ bool size_matches(int directory_byte, int stored)
     return directory_byte == 0 ? stored >= 256 : directory_byte == stored;
 }
 
-Decoded<IconEntry> read_image(const ByteReader& in, const DirectoryEntry& entry)
+// Reads one image, taking its pixels from what is left of the file's budget
+// before any of them is allocated.
+Decoded<IconEntry> read_image(const ByteReader& in, const DirectoryEntry& entry, std::int64_t& pixels_left)
 {
     std::size_t const start = entry.offset;
     std::size_t const end = start + entry.size;
@@ -95,6 +114,10 @@ Decoded<IconEntry> read_image(const ByteReader& in, const DirectoryEntry& entry)
     int const bits = header.bits_per_pixel;
     if (bits != 4 && bits != 8 && bits != 24 && bits != 32)
         return in.fail(std::to_string(bits) + "-bit icon images are not supported", start + 14);
+    std::int64_t const pixels = std::int64_t { width } * height;
+    if (pixels > pixels_left)
+        return in.fail("the images together hold more than " + std::to_string(k_decode_pixel_budget) + " pixels, the most one file may decode to", start + 4);
+    pixels_left -= pixels;
 
     IconEntry result;
     result.bits_per_pixel = bits;
@@ -181,8 +204,9 @@ Decoded<std::vector<IconEntry>> decode_ico(std::span<const std::uint8_t> bytes)
     LUMETRA_TRY(entries, read_directory(in, Kind::icon));
     std::vector<IconEntry> images;
     images.reserve(entries.size());
+    std::int64_t pixels_left = k_decode_pixel_budget;
     for (const DirectoryEntry& entry : entries) {
-        LUMETRA_TRY(image, read_image(in, entry));
+        LUMETRA_TRY(image, read_image(in, entry, pixels_left));
         images.push_back(std::move(image));
     }
     return images;
@@ -193,7 +217,8 @@ Decoded<Cursor> decode_cur(std::span<const std::uint8_t> bytes)
     ByteReader const in(bytes, "CUR");
     LUMETRA_TRY(entries, read_directory(in, Kind::cursor));
     const DirectoryEntry& first = entries.front();
-    LUMETRA_TRY(image, read_image(in, first));
+    std::int64_t pixels_left = k_decode_pixel_budget;
+    LUMETRA_TRY(image, read_image(in, first, pixels_left));
     if (first.planes_or_hot_x >= image.image.width || first.bits_or_hot_y >= image.image.height)
         return in.fail("the hot spot (" + std::to_string(first.planes_or_hot_x) + ", " + std::to_string(first.bits_or_hot_y)
                 + ") lies outside the image",
