@@ -1,6 +1,7 @@
-// Lumetra: checks a monitor's picture by eye. It takes no command line and
-// reads nothing; it starts on the full-screen menu.
+// Lumetra: checks a monitor's picture by eye. It reads nothing and starts on
+// the full-screen menu; on Linux it first answers --help and --version.
 
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "screens/common/TestScreen.h"
 
@@ -16,8 +17,22 @@ using WindowBackend = platform::X11Backend;
 #include <malloc.h>
 #endif
 
-int main()
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
 {
+#if !defined(_WIN32)
+    // The Windows executable is a windowed program with no console to print
+    // to, started from Explorer or a shortcut: it takes no command line there.
+    std::vector<std::string_view> const arguments(argv + 1, argv + argc);
+    CommandLineAnswer const answer = answer_command_line(arguments);
+    std::fputs(answer.standard_output.c_str(), stdout);
+    std::fputs(answer.standard_error.c_str(), stderr);
+    if (answer.next == CommandLineAnswer::Next::Exit)
+        return std::fflush(stdout) == 0 ? answer.exit_status : 1;
+#endif
 #if defined(__GLIBC__)
     // Pictures are allocated whole and freed when their test closes; with a
     // fixed threshold they always come from their own mappings and go back

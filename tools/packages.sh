@@ -17,9 +17,14 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The one list of what the build and the tests need; .ci/run keeps none of its own.
+# libpng makes the desktop icons and the README's picture at build time.
 BUILD_PACKAGES=(libx11-dev libxext-dev libxcursor-dev libxrandr-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core libgtest-dev libbenchmark-dev
-    cmake g++ make pkg-config)
-TEST_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick clang-14 libclang-rt-14-dev)
+    libpng-dev cmake g++ make pkg-config)
+# The desktop files' validators, the manual page's lint, and the Debian
+# package's tools (dpkg-shlibdeps for its dependencies, lintian to check it).
+TEST_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick clang-14 libclang-rt-14-dev
+    desktop-file-utils appstream mandoc dpkg-dev lintian)
 # The Windows executable: cross compiler, GoogleTest's sources, Wine to run
 # it, and icoutils to read its resources.
 # Wine loads the X libraries it draws and reads input with only when it starts.
