@@ -29,7 +29,7 @@ void draw_frames(benchmark::State& state, HeadlessDriver& driver, std::uint32_t 
         return;
     }
     for (auto _ : state) {
-        driver.desktop().mark_changed();
+        driver.desktop().damage_all();
         driver.desktop().render_if_needed();
         benchmark::ClobberMemory();
     }

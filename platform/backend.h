@@ -6,6 +6,7 @@
 #include "platform/decode.h"
 #include "platform/framebuffer.h"
 #include "platform/units.h"
+#include "platform/update.h"
 
 #include <chrono>
 #include <cstdint>
@@ -36,7 +37,7 @@ struct Event {
         KeyDown,
         DisplayResized, // width, height: the display's new size in pixels
         CloseCommand, // the window manager's close, Alt+F4
-        Exposed, // the window must be drawn again
+        Exposed, // area: the part of the window to draw again (empty: all of it)
         NoMoreInput, // the headless back end has nothing queued
         BackendLost, // the display went away
     };
@@ -44,6 +45,7 @@ struct Event {
     int x = 0;
     int y = 0;
     Key key = Key::Other;
+    PixelRect area {};
 };
 
 class Backend {
@@ -56,10 +58,12 @@ public:
     // The next event; std::nullopt once deadline has passed with none.
     virtual std::optional<Event> wait_event(std::optional<Clock::time_point> deadline) = 0;
 
-    // Draws and shows one whole frame: paint is called for each part of the
-    // display (the whole of it, or strip after strip), and the frame shows
-    // once every part is painted.
-    virtual void draw_frame(const std::function<void(const Framebuffer&)>& paint) = 0;
+    // Shows one change as one batch: the fills first, each on the display
+    // side where the display can, then every drawn area, whose pixels paint
+    // draws into a framebuffer over that area (or one band of it at a time).
+    // A back end that lost what it showed (a new window, a new size) paints
+    // all of it instead.
+    virtual void present(const Update& update, const std::function<void(const Framebuffer&)>& paint) = 0;
 
     virtual void set_pointer(Pointer pointer) = 0;
     virtual void set_custom_cursor(const Cursor& cursor) = 0;

@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "platform/screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -37,9 +38,10 @@ Outcome Control::check_alive() const
     return Outcome::done();
 }
 
-void Control::changed()
+void Control::damage_drawn()
 {
-    m_screen.mark_changed();
+    if (m_visible && !m_destroyed)
+        m_screen.damage(drawn_rect());
 }
 
 Outcome Control::set_visible(bool visible)
@@ -47,8 +49,10 @@ Outcome Control::set_visible(bool visible)
     if (auto alive = check_alive(); !alive)
         return alive;
     if (m_visible != visible) {
+        // Shown or hidden, it covers the same pixels.
+        m_visible = true;
+        damage_drawn();
         m_visible = visible;
-        changed();
     }
     return Outcome::done();
 }
@@ -59,10 +63,8 @@ Outcome Control::set_left(Twips left)
         return alive;
     if (auto valid = check_position(left); !valid)
         return valid;
-    if (m_left != left) {
-        m_left = left;
-        changed();
-    }
+    if (m_left != left)
+        change([&] { m_left = left; });
     return Outcome::done();
 }
 
@@ -72,10 +74,8 @@ Outcome Control::set_top(Twips top)
         return alive;
     if (auto valid = check_position(top); !valid)
         return valid;
-    if (m_top != top) {
-        m_top = top;
-        changed();
-    }
+    if (m_top != top)
+        change([&] { m_top = top; });
     return Outcome::done();
 }
 
@@ -88,10 +88,33 @@ Outcome Label::set_caption(std::string caption)
 {
     if (auto alive = check_alive(); !alive)
         return alive;
-    m_caption = std::move(caption);
-    m_layout.reset();
-    changed();
+    change([&] {
+        m_caption = std::move(caption);
+        m_layout.reset();
+    });
     return Outcome::done();
+}
+
+void Label::set_colour(Colour colour)
+{
+    change([&] { m_colour = colour; });
+}
+
+void Label::set_font(const FontSpec& font)
+{
+    change([&] {
+        m_font = font;
+        m_layout.reset();
+    });
+}
+
+void Label::set_size(Twips width, Twips height)
+{
+    change([&] {
+        m_width = width;
+        m_height = height;
+        m_layout.reset();
+    });
 }
 
 const TextLayout& Label::layout() const
@@ -113,10 +136,12 @@ Picture::Picture(Screen& screen, std::string name)
 
 void Picture::set_image(const Image* image, bool stretched, Twips box_width, Twips box_height)
 {
-    m_image = image;
-    m_stretched = stretched;
-    m_width = box_width;
-    m_height = box_height;
+    change([&] {
+        m_image = image;
+        m_stretched = stretched;
+        m_width = box_width;
+        m_height = box_height;
+    });
 }
 
 Twips Picture::width() const
@@ -140,10 +165,19 @@ Line::Line(Screen& screen, std::string name)
 
 void Line::set_ends(Twips x1, Twips y1, Twips x2, Twips y2)
 {
-    m_x1 = x1;
-    m_y1 = y1;
-    m_x2 = x2;
-    m_y2 = y2;
+    change([&] {
+        m_x1 = x1;
+        m_y1 = y1;
+        m_x2 = x2;
+        m_y2 = y2;
+    });
+}
+
+PixelRect Line::drawn_rect() const
+{
+    // Every pixel from one end up to the other, which the box of both ends holds.
+    int x1 = to_pixel(m_x1), y1 = to_pixel(m_y1), x2 = to_pixel(m_x2), y2 = to_pixel(m_y2);
+    return { std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1 };
 }
 
 Timer::Timer(Screen& screen, std::string name, Milliseconds interval)

@@ -47,6 +47,8 @@ public:
 
     // The pixels it covers, for drawing and for clicks alike.
     PixelRect pixel_rect() const { return to_pixel_rect(left(), top(), width(), height()); }
+    // The pixels its drawing may touch.
+    virtual PixelRect drawn_rect() const { return pixel_rect(); }
     // Whether a click at this pixel lands on it (visible and inside).
     virtual bool hit(int x, int y) const { return m_visible && pixel_rect().contains(x, y); }
 
@@ -57,7 +59,15 @@ public:
 
 protected:
     Outcome check_alive() const;
-    void changed();
+    // Runs a change of how it looks, marking what it covered before and after as changed.
+    template<typename Change>
+    void change(Change&& apply)
+    {
+        damage_drawn();
+        apply();
+        damage_drawn();
+    }
+    void damage_drawn();
     Screen& m_screen;
     Twips m_width = 0;
     Twips m_height = 0;
@@ -81,10 +91,10 @@ public:
     const std::string& caption() const { return m_caption; }
     Outcome set_caption(std::string caption);
     Colour colour() const { return m_colour; }
-    void set_colour(Colour colour) { m_colour = colour; }
+    void set_colour(Colour colour);
     const FontSpec& font() const { return m_font; }
-    void set_font(const FontSpec& font) { m_font = font; m_layout.reset(); }
-    void set_size(Twips width, Twips height) { m_width = width; m_height = height; m_layout.reset(); }
+    void set_font(const FontSpec& font);
+    void set_size(Twips width, Twips height);
 
     // Its caption broken into lines within its box.
     const TextLayout& layout() const;
@@ -127,6 +137,7 @@ public:
     Twips y2() const { return m_y2; }
     // Lines take no clicks.
     bool hit(int, int) const override { return false; }
+    PixelRect drawn_rect() const override;
 
 private:
     Twips m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;

@@ -13,6 +13,7 @@ Desktop::Desktop(Backend& backend)
     , m_display(backend.display_size())
     , m_url_opener(open_web_address)
 {
+    damage_all();
 }
 
 Desktop::~Desktop() = default;
@@ -26,7 +27,7 @@ void Desktop::open(std::unique_ptr<Screen> screen, Screen* owner)
         m_backend.set_window_icon(*opened.icon());
     // Shown maximised: the first resize lays it out before it is first drawn.
     opened.on_resize();
-    m_changed = true;
+    damage_all();
     update_pointer();
 }
 
@@ -56,7 +57,7 @@ void Desktop::bring_to_front(Screen& screen)
     }
     for (auto& s : moved)
         m_screens.push_back(std::move(s));
-    m_changed = true;
+    damage_all();
     update_pointer();
 }
 
@@ -104,7 +105,7 @@ void Desktop::resize_all()
         screen->on_resize();
     if (m_message_box)
         m_message_box->fit(m_display);
-    m_changed = true;
+    damage_all();
 }
 
 void Desktop::update_pointer()
@@ -129,13 +130,17 @@ void Desktop::handle_mouse(const Event& event)
     if (m_message_box) {
         // Modal: only the box takes the mouse.
         bool changed = false;
+        PixelRect before = m_message_box->rect();
         if (event.type == Event::Type::MouseDown)
             changed = m_message_box->mouse_down(event.x, event.y);
         else if (event.type == Event::Type::MouseMove)
             changed = m_message_box->mouse_move(event.x, event.y, m_display);
         else if (event.type == Event::Type::MouseUp)
             changed = m_message_box->mouse_up(event.x, event.y);
-        m_changed = m_changed || changed;
+        if (changed) {
+            damage(before);
+            damage(m_message_box->rect());
+        }
         return;
     }
     Screen* top = top_screen();
@@ -191,7 +196,10 @@ void Desktop::dispatch(const Event& event)
             top->on_close_command();
         break;
     case Event::Type::Exposed:
-        m_changed = true;
+        if (event.area.empty())
+            damage_all();
+        else
+            damage(event.area);
         break;
     case Event::Type::NoMoreInput:
         break;
@@ -249,24 +257,47 @@ void Desktop::fire_due_timers(Clock::time_point now)
     }
 }
 
+void Desktop::paint(const Framebuffer& target) const
+{
+    if (Screen* top = top_screen())
+        draw_screen(target, *top);
+    else
+        fill_rect(target, target.bounds(), 0x000000);
+    if (m_message_box)
+        m_message_box->draw(target);
+}
+
+std::vector<PixelRect> Desktop::covering() const
+{
+    std::vector<PixelRect> out;
+    if (Screen* top = top_screen()) {
+        for (const auto& control : top->controls()) {
+            if (control->visible())
+                out.push_back(control->drawn_rect());
+        }
+    }
+    if (m_message_box)
+        out.push_back(m_message_box->rect());
+    return out;
+}
+
 void Desktop::render()
 {
-    Screen* top = top_screen();
-    m_backend.draw_frame([&](const Framebuffer& frame) {
-        if (top)
-            draw_screen(frame, *top);
-        else
-            fill_rect(frame, frame.bounds(), 0x000000);
-        if (m_message_box)
-            m_message_box->draw(frame);
-    });
-    m_changed = false;
+    damage_all();
+    render_if_needed();
 }
 
 void Desktop::render_if_needed()
 {
-    if (m_changed && !m_ended)
-        render();
+    if (m_ended)
+        return;
+    m_damage.clip(m_display);
+    if (m_damage.empty())
+        return;
+    Screen* top = top_screen();
+    Update update = plan_update(m_damage, top ? top->background().xrgb() : 0x000000, covering());
+    m_damage.clear();
+    m_backend.present(update, [this](const Framebuffer& frame) { paint(frame); });
 }
 
 void Desktop::message_box(std::string_view text, std::string_view title)
@@ -274,12 +305,12 @@ void Desktop::message_box(std::string_view text, std::string_view title)
     if (m_message_box || m_ended)
         return;
     m_message_box = std::make_unique<MessageBox>(std::string(text), std::string(title), m_display);
-    m_changed = true;
+    damage(m_message_box->rect());
     update_pointer();
     render_if_needed();
     run_nested_until([&] { return m_message_box->dismissed(); });
+    damage(m_message_box->rect());
     m_message_box.reset();
-    m_changed = true;
     update_pointer();
 }
 

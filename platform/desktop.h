@@ -69,16 +69,24 @@ public:
     // Fires, in order of their deadlines, every timer due by now.
     void fire_due_timers(Clock::time_point now);
     std::optional<Clock::time_point> next_deadline() const;
-    // Draws and presents the frame if anything changed since the last one.
+    // Presents what changed since the last frame, if anything did.
     void render_if_needed();
+    // Presents the whole display again, whether or not anything changed.
     void render();
+    // Draws what the display shows over the framebuffer's area: the top
+    // screen with its controls, and the message box over it.
+    void paint(const Framebuffer& target) const;
     // Runs until the program ends; returns the exit status.
     int run();
 
     // The pointer the display shows at the last mouse position.
     Pointer current_pointer() const { return m_current_pointer; }
 
-    void mark_changed() { m_changed = true; }
+    // Marks an area of the display as no longer showing what the layer holds.
+    void damage(const PixelRect& rect) { m_damage.add(rect); }
+    void damage_all() { m_damage.add_all(m_display); }
+    // What the next frame presents.
+    const Damage& pending_damage() const { return m_damage; }
 
     // Opening a web address; replaceable so that tests can see what is handed over.
     using UrlOpener = std::function<void(std::uintptr_t parent, std::string_view operation, std::string_view url, std::string_view parameters)>;
@@ -93,13 +101,15 @@ private:
     void update_pointer();
     void handle_mouse(const Event& event);
     void run_nested_until(const std::function<bool()>& done);
+    // The areas the top screen's visible controls and the message box draw over.
+    std::vector<PixelRect> covering() const;
 
     Backend& m_backend;
     Size m_display;
     std::vector<std::unique_ptr<Screen>> m_screens; // bottom first
     std::unique_ptr<MessageBox> m_message_box;
     bool m_ended = false;
-    bool m_changed = true;
+    Damage m_damage;
     int m_dispatch_depth = 0;
     int m_mouse_x = -1;
     int m_mouse_y = -1;

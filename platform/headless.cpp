@@ -1,10 +1,14 @@
 #include "platform/headless.h"
 
+#include "platform/render.h"
+
 namespace platform {
 
 HeadlessBackend::HeadlessBackend(Size display)
     : m_display(display)
     , m_now(Clock::time_point {} + std::chrono::hours(1))
+    , m_pixels(static_cast<std::size_t>(display.width) * static_cast<std::size_t>(display.height), 0)
+    , m_frame_size(display)
 {
 }
 
@@ -23,13 +27,23 @@ std::optional<Event> HeadlessBackend::wait_event(std::optional<Clock::time_point
     return event;
 }
 
-void HeadlessBackend::draw_frame(const std::function<void(const Framebuffer&)>& paint)
+void HeadlessBackend::present(const Update& update, const std::function<void(const Framebuffer&)>& paint)
 {
+    m_last_update = update;
     if (m_frame_size != m_display) {
+        // A frame of a new size holds nothing yet: all of it is drawn.
         m_frame_size = m_display;
         m_pixels.assign(static_cast<std::size_t>(m_display.width) * static_cast<std::size_t>(m_display.height), 0);
+        m_last_update = { {}, { frame().bounds() } };
     }
-    paint(frame());
+    const Framebuffer whole = frame();
+    for (const Fill& fill : m_last_update.fills)
+        fill_rect(whole, fill.rect, fill.xrgb);
+    for (const PixelRect& rect : m_last_update.drawn) {
+        PixelRect area = intersect(rect, whole.bounds());
+        if (!area.empty())
+            paint({ whole.row(area.top) + area.left, area.width(), area.height(), whole.stride, area.top, area.left });
+    }
     ++m_presented;
 }
 

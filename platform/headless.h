@@ -19,7 +19,7 @@ public:
     Size display_size() const override { return m_display; }
     Clock::time_point now() const override { return m_now; }
     std::optional<Event> wait_event(std::optional<Clock::time_point> deadline) override;
-    void draw_frame(const std::function<void(const Framebuffer&)>& paint) override;
+    void present(const Update& update, const std::function<void(const Framebuffer&)>& paint) override;
     void set_pointer(Pointer pointer) override { m_pointer = pointer; }
     void set_custom_cursor(const Cursor& cursor) override { m_cursor = &cursor; }
     void set_window_icon(const Image& icon) override { m_icon = &icon; }
@@ -39,6 +39,8 @@ public:
     const Image* window_icon() const { return m_icon; }
     bool ended() const { return m_ended; }
     int presented() const { return m_presented; }
+    // What the last frame presented: the fills, then the drawn areas.
+    const Update& last_update() const { return m_last_update; }
 
 private:
     Size m_display;
@@ -52,6 +54,7 @@ private:
     const Image* m_icon = nullptr;
     bool m_ended = false;
     int m_presented = 0;
+    Update m_last_update;
 };
 
 // Drives a desktop on the headless back end as a user would, one event at a

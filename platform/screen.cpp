@@ -66,7 +66,7 @@ void Screen::set_background(Colour colour)
 {
     if (m_background != colour) {
         m_background = colour;
-        mark_changed();
+        damage_all();
     }
 }
 
@@ -83,7 +83,6 @@ Twips Screen::height() const
 void Screen::set_pointer(Pointer pointer)
 {
     m_pointer = pointer;
-    mark_changed();
 }
 
 std::uintptr_t Screen::window_handle() const
@@ -100,7 +99,8 @@ void Screen::close()
         control->destroy();
     for (auto& timer : m_timers)
         timer->destroy();
-    mark_changed();
+    // Whatever lies beneath shows again.
+    m_desktop.damage_all();
 }
 
 Control* Screen::control_at(int x, int y) const
@@ -112,9 +112,16 @@ Control* Screen::control_at(int x, int y) const
     return nullptr;
 }
 
-void Screen::mark_changed()
+void Screen::damage(const PixelRect& rect)
 {
-    m_desktop.mark_changed();
+    if (m_open && m_desktop.top_screen() == this)
+        m_desktop.damage(rect);
+}
+
+void Screen::damage_all()
+{
+    if (m_open && m_desktop.top_screen() == this)
+        m_desktop.damage_all();
 }
 
 Control& Screen::find(std::string_view name, ControlKind kind) const

@@ -121,7 +121,9 @@ public:
     // The window manager's close command; a test screen ends as its own end does.
     virtual void on_close_command() { close(); }
 
-    void mark_changed();
+    // Marks pixels of the screen as changed; they matter only while it lies on top.
+    void damage(const PixelRect& rect);
+    void damage_all();
 
 protected:
     // Typed look-ups for handlers, done once when the screen is built; a name

@@ -56,6 +56,8 @@ struct PixelRect {
     bool empty() const { return right <= left || bottom <= top; }
     int width() const { return right - left; }
     int height() const { return bottom - top; }
+    long long area() const { return empty() ? 0 : static_cast<long long>(width()) * height(); }
+    bool operator==(const PixelRect&) const = default;
 };
 
 // The whole-pixel rectangle of a box in twips. Drawing and hit-testing both use it.

@@ -92,10 +92,34 @@ bool timer_enabled(const Screen& screen)
     return ::testing::AssertionSuccess();
 }
 
+// Whether the frame, built up from only what each change presented, equals
+// the whole display drawn afresh from what the layer holds now.
+::testing::AssertionResult frame_equals_a_full_redraw(Program& program)
+{
+    if (!program.desktop().pending_damage().empty())
+        return ::testing::AssertionSuccess(); // a change not yet presented
+    Size display = program.desktop().display_size();
+    Framebuffer frame = program.backend().frame();
+    if (frame.width != display.width || frame.height != display.height)
+        return ::testing::AssertionFailure() << "the frame does not match the display";
+    std::vector<std::uint32_t> fresh(static_cast<std::size_t>(display.width) * static_cast<std::size_t>(display.height));
+    program.desktop().paint({ fresh.data(), display.width, display.height, display.width, 0, 0 });
+    for (int y = 0; y < display.height; ++y) {
+        for (int x = 0; x < display.width; ++x) {
+            std::uint32_t drawn = fresh[static_cast<std::size_t>(y) * static_cast<std::size_t>(display.width) + static_cast<std::size_t>(x)];
+            if (frame.pixel(x, y) != drawn)
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") of the " << display.width << " x " << display.height << " frame is " << std::hex << frame.pixel(x, y) << ", drawn afresh " << drawn;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 class Walk {
 public:
-    explicit Walk(std::uint32_t seed)
+    // With compare_frames, after every event the presented frame must equal a full redraw.
+    explicit Walk(std::uint32_t seed, bool compare_frames = false)
         : m_random(seed)
+        , m_compare_frames(compare_frames)
     {
         restart();
     }
@@ -116,6 +140,9 @@ private:
         m_program.reset();
         m_program = std::make_unique<Program>(random_size());
         m_program->backend().set_idle_hook([this] {
+            if (m_compare_frames) {
+                EXPECT_TRUE(frame_equals_a_full_redraw(*m_program)) << "inside the message box, after event " << m_events;
+            }
             // Inside the modal box the walk goes on, event by event, until the box is dismissed.
             if (m_events < m_limit_inside_box)
                 queue_random_event();
@@ -236,6 +263,9 @@ private:
         if (open.size() == 2) {
             ASSERT_TRUE(in_known_state(*open.back(), false)) << "after event " << m_events;
         }
+        if (m_compare_frames) {
+            ASSERT_TRUE(frame_equals_a_full_redraw(p)) << "after event " << m_events;
+        }
     }
 
     std::mt19937 m_random;
@@ -243,6 +273,7 @@ private:
     int m_events = 0;
     int m_limit_inside_box = 0;
     int m_restarts = -1;
+    bool m_compare_frames;
 };
 
 std::size_t heap_in_use()
@@ -268,6 +299,13 @@ TEST(Robustness, RandomWalkOverTheWholeProgramKeepsEveryInvariant)
 {
     Walk walk(20261212);
     walk.run(100000);
+    RecordProperty("restarts", walk.restarts());
+}
+
+TEST(Robustness, PresentingOnlyWhatChangedBuildsTheSameFrameAsAFullRedraw)
+{
+    Walk walk(20261213, true);
+    walk.run(4000);
     RecordProperty("restarts", walk.restarts());
 }
 

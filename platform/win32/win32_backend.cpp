@@ -1,5 +1,7 @@
 #include "platform/win32/win32_backend.h"
 
+#include "platform/render.h"
+
 #include <windows.h>
 #include <mmsystem.h>
 #include <windowsx.h>
@@ -82,18 +84,26 @@ HCURSOR current_cursor(const Win32Backend::State& s)
     return s.pointer == Pointer::Custom && s.custom ? s.custom : s.arrow;
 }
 
-void present(const Win32Backend::State& s, HDC dc)
+// Shows an area of the kept frame on the window.
+void show_area(const Win32Backend::State& s, HDC dc, const PixelRect& requested)
 {
-    // The frame's 0x00RRGGBB is a 32-bit DIB's own layout; a negative height says the top row comes first.
+    PixelRect area = intersect(requested, { 0, 0, s.frame_size.width, s.frame_size.height });
+    if (area.empty())
+        return;
+    // The frame's 0x00RRGGBB is a 32-bit DIB's own layout; a negative height
+    // says the top row comes first. The DIB handed over starts at the area's
+    // first row and holds just its rows, so that the source is the DIB's full
+    // height, which reads the same whichever corner the rows count from.
     BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = s.frame_size.width;
-    info.bmiHeader.biHeight = -s.frame_size.height;
+    info.bmiHeader.biHeight = -area.height();
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    auto height = static_cast<UINT>(s.frame_size.height);
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(s.frame_size.width), static_cast<DWORD>(height), 0, 0, 0, height, s.frame.data(), &info, DIB_RGB_COLORS);
+    auto rows = static_cast<UINT>(area.height());
+    const std::uint32_t* first_row = s.frame.data() + static_cast<std::size_t>(area.top) * static_cast<std::size_t>(s.frame_size.width);
+    SetDIBitsToDevice(dc, area.left, area.top, static_cast<DWORD>(area.width()), rows, area.left, 0, 0, rows, first_row, &info, DIB_RGB_COLORS);
 }
 
 // Covers the primary monitor again, whose size may have changed.
@@ -212,7 +222,7 @@ std::optional<LRESULT> handle_message(Win32Backend::State& s, UINT message, WPAR
         if (s.frame.empty())
             queue(s, { Event::Type::Exposed });
         else
-            present(s, dc);
+            show_area(s, dc, { paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom });
         EndPaint(s.window, &paint);
         return 0;
     }
@@ -353,22 +363,50 @@ std::optional<Event> Win32Backend::wait_event(std::optional<Clock::time_point> d
     }
 }
 
-void Win32Backend::draw_frame(const std::function<void(const Framebuffer&)>& paint)
+void Win32Backend::present(const Update& update, const std::function<void(const Framebuffer&)>& paint)
 {
     State& s = *m_state;
+    Update whole;
+    const Update* shown = &update;
     if (s.frame_size != s.size) {
-        // The old frame goes first, so that two never coexist.
+        // The old frame goes first, so that two never coexist; the new one holds nothing yet.
         s.frame = {};
         s.frame.resize(static_cast<std::size_t>(s.size.width) * static_cast<std::size_t>(s.size.height));
         s.frame_size = s.size;
+        whole.drawn.push_back({ 0, 0, s.size.width, s.size.height });
+        shown = &whole;
     }
-    paint(Framebuffer { s.frame.data(), s.frame_size.width, s.frame_size.height, s.frame_size.width, 0 });
-    if (HDC dc = GetDC(s.window)) {
-        present(s, dc);
+    const Framebuffer frame { s.frame.data(), s.frame_size.width, s.frame_size.height, s.frame_size.width, 0, 0 };
+    HDC dc = GetDC(s.window);
+    // The kept frame takes every change too, so that the system's requests to paint are answered from it.
+    for (const Fill& fill : shown->fills) {
+        PixelRect area = intersect(fill.rect, frame.bounds());
+        if (area.empty())
+            continue;
+        fill_rect(frame, area, fill.xrgb);
+        if (dc) {
+            RECT rect { area.left, area.top, area.right, area.bottom };
+            HBRUSH brush = CreateSolidBrush(RGB((fill.xrgb >> 16) & 0xFF, (fill.xrgb >> 8) & 0xFF, fill.xrgb & 0xFF));
+            FillRect(dc, &rect, brush);
+            DeleteObject(brush);
+        }
+        RECT shown_rect { area.left, area.top, area.right, area.bottom };
+        ValidateRect(s.window, &shown_rect);
+    }
+    for (const PixelRect& drawn : shown->drawn) {
+        PixelRect area = intersect(drawn, frame.bounds());
+        if (area.empty())
+            continue;
+        paint(Framebuffer { frame.row(area.top) + area.left, area.width(), area.height(), frame.stride, area.top, area.left });
+        if (dc)
+            show_area(s, dc, area);
+        // The area now shows the frame: a request to paint it that is still pending would only repeat it.
+        RECT shown_rect { area.left, area.top, area.right, area.bottom };
+        ValidateRect(s.window, &shown_rect);
+    }
+    if (dc)
         ReleaseDC(s.window, dc);
-    }
-    // The whole window now shows the frame: a request to paint it that is still pending would only repeat it.
-    ValidateRect(s.window, nullptr);
+    GdiFlush();
 }
 
 void Win32Backend::set_pointer(Pointer pointer)

@@ -19,7 +19,7 @@ public:
     Size display_size() const override;
     Clock::time_point now() const override { return Clock::now(); }
     std::optional<Event> wait_event(std::optional<Clock::time_point> deadline) override;
-    void draw_frame(const std::function<void(const Framebuffer&)>& paint) override;
+    void present(const Update& update, const std::function<void(const Framebuffer&)>& paint) override;
     void set_pointer(Pointer pointer) override;
     void set_custom_cursor(const Cursor& cursor) override;
     void set_window_icon(const Image& icon) override;

@@ -1,6 +1,6 @@
 #include "platform/x11/x11_backend.h"
 
-#include "platform/x11/x11_strips.h"
+#include "platform/x11/x11_presenter.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xcursor/Xcursor.h>
@@ -27,7 +27,8 @@ struct X11Backend::State {
     Atom wm_protocols = 0;
     Atom wm_delete_window = 0;
     Size size;
-    std::unique_ptr<X11Strips> strips;
+    std::unique_ptr<X11Presenter> presenter;
+    PixelRect exposed; // the areas of a run of Expose events so far
     ::Cursor arrow = 0;
     ::Cursor custom = 0;
     Pointer pointer = Pointer::Arrow;
@@ -137,8 +138,8 @@ std::unique_ptr<X11Backend> X11Backend::open(const char* caption)
 
     state->arrow = XCreateFontCursor(display, XC_left_ptr);
     XDefineCursor(display, state->window, state->arrow);
-    state->strips = X11Strips::create(display, state->window);
-    if (!state->strips) {
+    state->presenter = X11Presenter::create(display, state->window);
+    if (!state->presenter) {
         std::fputs("lumetra: the display's colour format is not one this program can draw in\n", stderr);
         XCloseDisplay(display);
         return nullptr;
@@ -156,7 +157,7 @@ X11Backend::X11Backend(std::unique_ptr<State> state)
 
 X11Backend::~X11Backend()
 {
-    m_state->strips.reset();
+    m_state->presenter.reset();
     if (m_state->custom)
         XFreeCursor(m_state->display, m_state->custom);
     XFreeCursor(m_state->display, m_state->arrow);
@@ -192,10 +193,17 @@ std::optional<Event> X11Backend::wait_event(std::optional<Clock::time_point> dea
                     return Event { Event::Type::CloseCommand };
                 continue;
             }
-            case Expose:
-                if (e.xexpose.count == 0)
-                    return Event { Event::Type::Exposed };
-                continue;
+            case Expose: {
+                s.mapped = true; // whatever order the map and its Expose events come in
+                // The server tells of the areas one by one; they are drawn together after the last.
+                s.exposed = bounding_box(s.exposed, { e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width, e.xexpose.y + e.xexpose.height });
+                if (e.xexpose.count > 0 || s.exposed.empty())
+                    continue;
+                Event exposed { Event::Type::Exposed };
+                exposed.area = s.exposed;
+                s.exposed = {};
+                return exposed;
+            }
             case MapNotify:
                 if (e.xmap.window != s.window)
                     continue;
@@ -203,7 +211,8 @@ std::optional<Event> X11Backend::wait_event(std::optional<Clock::time_point> dea
                 // Keys (Enter in the message box, Alt+F4) must reach the
                 // program also where no window manager hands out the focus.
                 XSetInputFocus(s.display, s.window, RevertToParent, CurrentTime);
-                return Event { Event::Type::Exposed };
+                // What to draw comes with the Expose events that follow.
+                continue;
             case ConfigureNotify:
                 if (e.xconfigure.window == s.root) {
                     // The display changed its size: cover it again, whether or not a window manager does.
@@ -261,9 +270,12 @@ std::optional<Event> X11Backend::wait_event(std::optional<Clock::time_point> dea
     }
 }
 
-void X11Backend::draw_frame(const std::function<void(const Framebuffer&)>& paint)
+void X11Backend::present(const Update& update, const std::function<void(const Framebuffer&)>& paint)
 {
-    m_state->strips->draw_frame(m_state->size.width, m_state->size.height, paint);
+    // Until the window shows, nothing drawn would stay: its Expose events ask for all of it then.
+    if (!m_state->mapped)
+        return;
+    m_state->presenter->present(update, paint);
 }
 
 void X11Backend::set_pointer(Pointer pointer)

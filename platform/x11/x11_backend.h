@@ -8,7 +8,7 @@ namespace platform {
 
 // The real window on an X11 display: one borderless window covering the
 // display, in the full-screen state and kept off the taskbar. Screens are
-// layers drawn into it, a strip of rows at a time.
+// layers drawn into it, only where they changed.
 class X11Backend final : public Backend {
 public:
     // Null, with one line on stderr, when there is no display to open.
@@ -18,7 +18,7 @@ public:
     Size display_size() const override;
     Clock::time_point now() const override { return Clock::now(); }
     std::optional<Event> wait_event(std::optional<Clock::time_point> deadline) override;
-    void draw_frame(const std::function<void(const Framebuffer&)>& paint) override;
+    void present(const Update& update, const std::function<void(const Framebuffer&)>& paint) override;
     void set_pointer(Pointer pointer) override;
     void set_custom_cursor(const Cursor& cursor) override;
     void set_window_icon(const Image& icon) override;

@@ -1,0 +1,198 @@
+#include "platform/x11/x11_presenter.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace platform {
+
+struct X11Presenter::Buffer {
+    XImage* image = nullptr;
+    XShmSegmentInfo shm {};
+    bool attached = false;
+    // The request that last read from it: until the server has answered past
+    // it, the buffer's pixels may still be on their way.
+    unsigned long last_request = 0;
+    std::vector<std::uint32_t> own; // the pixels when shared memory is not used
+};
+
+namespace {
+
+bool g_attach_failed = false;
+
+int note_attach_failure(Display*, XErrorEvent*)
+{
+    g_attach_failed = true;
+    return 0;
+}
+
+constexpr int k_buffer_pixels = static_cast<int>(X11Presenter::k_buffer_bytes / 4);
+
+}
+
+std::unique_ptr<X11Presenter> X11Presenter::create(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return nullptr;
+    Visual* visual = attributes.visual;
+    if ((attributes.depth != 24 && attributes.depth != 32) || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+        return nullptr;
+    auto presenter = std::unique_ptr<X11Presenter>(new X11Presenter(display, window, visual, attributes.depth));
+    presenter->m_use_shm = XShmQueryExtension(display);
+    if (!presenter->make_buffers())
+        return nullptr;
+    return presenter;
+}
+
+X11Presenter::X11Presenter(Display* display, Window window, Visual* visual, int depth)
+    : m_display(display)
+    , m_window(window)
+    , m_visual(visual)
+    , m_depth(depth)
+    , m_gc(XCreateGC(display, window, 0, nullptr))
+{
+}
+
+X11Presenter::~X11Presenter()
+{
+    free_buffers();
+    XFreeGC(m_display, m_gc);
+}
+
+void X11Presenter::free_buffers()
+{
+    bool attached = false;
+    for (auto& buffer : m_buffers)
+        attached = attached || (buffer && buffer->attached);
+    if (attached)
+        XSync(m_display, False);
+    for (auto& buffer : m_buffers) {
+        if (!buffer)
+            continue;
+        if (buffer->attached) {
+            XShmDetach(m_display, &buffer->shm);
+            shmdt(buffer->shm.shmaddr);
+        }
+        if (buffer->image) {
+            buffer->image->data = nullptr;
+            XDestroyImage(buffer->image);
+        }
+        buffer.reset();
+    }
+}
+
+bool X11Presenter::make_buffers()
+{
+    for (auto& buffer : m_buffers) {
+        buffer = std::make_unique<Buffer>();
+        if (m_use_shm) {
+            buffer->image = XShmCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, nullptr, &buffer->shm, k_buffer_pixels, 1);
+            if (buffer->image && buffer->image->bits_per_pixel == 32) {
+                buffer->shm.shmid = shmget(IPC_PRIVATE, k_buffer_bytes, IPC_CREAT | 0600);
+                void* address = buffer->shm.shmid >= 0 ? shmat(buffer->shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+                if (address != reinterpret_cast<void*>(-1)) {
+                    buffer->shm.shmaddr = buffer->image->data = static_cast<char*>(address);
+                    buffer->shm.readOnly = False;
+                    // A server on another machine cannot attach our memory; that shows as an X error.
+                    g_attach_failed = false;
+                    auto previous = XSetErrorHandler(note_attach_failure);
+                    XShmAttach(m_display, &buffer->shm);
+                    XSync(m_display, False);
+                    XSetErrorHandler(previous);
+                    // Marked for removal once both sides hold it, so it never outlives the program.
+                    shmctl(buffer->shm.shmid, IPC_RMID, nullptr);
+                    buffer->attached = !g_attach_failed;
+                    if (buffer->attached)
+                        continue;
+                    shmdt(address);
+                } else if (buffer->shm.shmid >= 0) {
+                    shmctl(buffer->shm.shmid, IPC_RMID, nullptr);
+                }
+            }
+            if (buffer->image) {
+                buffer->image->data = nullptr;
+                XDestroyImage(buffer->image);
+                buffer->image = nullptr;
+            }
+            m_use_shm = false;
+        }
+        // Without shared memory the pixels travel over the connection, copied
+        // out as each request is made, so the buffer is free again at once.
+        buffer->own.assign(k_buffer_pixels, 0);
+        buffer->image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0, reinterpret_cast<char*>(buffer->own.data()), k_buffer_pixels, 1, 32, 0);
+        if (!buffer->image || buffer->image->bits_per_pixel != 32)
+            return false;
+    }
+    return true;
+}
+
+X11Presenter::Piece X11Presenter::take(int width, int rows)
+{
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
+    if (m_used + row_bytes > k_buffer_bytes) {
+        m_current = (m_current + 1) % k_buffers;
+        m_used = 0;
+        Buffer& next = *m_buffers[m_current];
+        if (next.attached && LastKnownRequestProcessed(m_display) < next.last_request) {
+            // The server may still be reading it: once it has answered, it has read every buffer.
+            XSync(m_display, False);
+        }
+    }
+    Piece piece { m_buffers[m_current].get(), m_used, std::min<int>(rows, static_cast<int>((k_buffer_bytes - m_used) / row_bytes)) };
+    m_used += row_bytes * static_cast<std::size_t>(piece.rows);
+    return piece;
+}
+
+void X11Presenter::put(const Piece& piece, int width, int x, int y)
+{
+    Buffer& buffer = *piece.buffer;
+    XImage& image = *buffer.image;
+    char* base = buffer.attached ? buffer.shm.shmaddr : reinterpret_cast<char*>(buffer.own.data());
+    image.data = base + piece.offset;
+    image.width = width;
+    image.height = piece.rows;
+    image.bytes_per_line = width * 4;
+    if (buffer.attached) {
+        buffer.last_request = NextRequest(m_display);
+        // The completion event the server sends back moves the known request on, which frees the buffer.
+        XShmPutImage(m_display, m_window, m_gc, &image, 0, 0, x, y, static_cast<unsigned>(width), static_cast<unsigned>(piece.rows), True);
+    } else {
+        XPutImage(m_display, m_window, m_gc, &image, 0, 0, x, y, static_cast<unsigned>(width), static_cast<unsigned>(piece.rows));
+    }
+}
+
+void X11Presenter::present(const Update& update, const std::function<void(const Framebuffer&)>& paint)
+{
+    // Fills of one colour go in one request.
+    std::map<std::uint32_t, std::vector<XRectangle>> fills;
+    for (const Fill& fill : update.fills) {
+        if (!fill.rect.empty())
+            fills[fill.xrgb].push_back({ static_cast<short>(fill.rect.left), static_cast<short>(fill.rect.top), static_cast<unsigned short>(fill.rect.width()), static_cast<unsigned short>(fill.rect.height()) });
+    }
+    for (auto& [xrgb, rects] : fills) {
+        XSetForeground(m_display, m_gc, xrgb);
+        XFillRectangles(m_display, m_window, m_gc, rects.data(), static_cast<int>(rects.size()));
+    }
+    for (const PixelRect& rect : update.drawn) {
+        // Columns beyond what a buffer's row holds go as areas of their own.
+        for (int left = rect.left; left < rect.right; left += k_buffer_pixels) {
+            int width = std::min(rect.right - left, k_buffer_pixels);
+            for (int top = rect.top; top < rect.bottom;) {
+                Piece piece = take(width, rect.bottom - top);
+                auto* pixels = reinterpret_cast<std::uint32_t*>((piece.buffer->attached ? piece.buffer->shm.shmaddr : reinterpret_cast<char*>(piece.buffer->own.data())) + piece.offset);
+                paint(Framebuffer { pixels, width, piece.rows, width, top, left });
+                put(piece, width, left, top);
+                top += piece.rows;
+            }
+        }
+    }
+    XFlush(m_display);
+}
+
+}

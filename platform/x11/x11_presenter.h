@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/framebuffer.h"
+#include "platform/update.h"
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// Shows changes on an X11 window: plain areas as fills the server makes
+// itself, and the drawn areas through a small pool of shared-memory buffers
+// carved into pieces the size of each area (or a band of it). What the
+// program holds for drawing is bounded by the pool, not by the display: a
+// change larger than the pool waits for the server to finish with a buffer
+// before it is drawn into again.
+class X11Presenter {
+public:
+    // Null when the window's visual does not take 0x00RRGGBB pixels as they are.
+    static std::unique_ptr<X11Presenter> create(Display* display, Window window);
+    ~X11Presenter();
+    X11Presenter(const X11Presenter&) = delete;
+    X11Presenter& operator=(const X11Presenter&) = delete;
+
+    // Sends every request of the update and flushes them together.
+    void present(const Update& update, const std::function<void(const Framebuffer&)>& paint);
+
+    static constexpr std::size_t k_buffer_bytes = 256 * 1024;
+    static constexpr int k_buffers = 2;
+
+private:
+    struct Buffer;
+    struct Piece {
+        Buffer* buffer = nullptr;
+        std::size_t offset = 0; // bytes into the buffer
+        int rows = 0;
+    };
+    X11Presenter(Display* display, Window window, Visual* visual, int depth);
+    bool make_buffers();
+    void free_buffers();
+    // Room for up to rows rows of width pixels in the buffer in use, or the next one once it is free.
+    Piece take(int width, int rows);
+    void put(const Piece& piece, int width, int x, int y);
+
+    Display* m_display;
+    Window m_window;
+    Visual* m_visual;
+    int m_depth;
+    GC m_gc;
+    bool m_use_shm = true;
+    std::unique_ptr<Buffer> m_buffers[k_buffers];
+    int m_current = 0;
+    std::size_t m_used = 0; // bytes of the current buffer handed out
+};
+
+}
