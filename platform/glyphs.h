@@ -1,9 +1,10 @@
 #pragma once
 
-// Where text gets its glyphs from. The build chooses one supply for the
-// program: FreeType rendering the bundled faces at run time, or the atlas that
-// lumetra-gen bakes from the same faces with the same FreeType calls, for
-// builds that have no FreeType. Both give the same pixels, glyph for glyph.
+// Where text gets its glyphs from. The program draws from the atlas that
+// lumetra-gen bakes from the bundled faces with FreeType, so that it loads no
+// font library at run time; the generator and the tests render the same faces
+// with FreeType itself, and the tests prove both give the same pixels, glyph
+// for glyph.
 
 #include "platform/decode.h"
 #include "platform/framebuffer.h"
@@ -40,10 +41,11 @@ public:
     virtual int line_height() const = 0;
 };
 
-// The supply this build draws its text with.
+// The supply the program draws its text with: the baked atlas.
 GlyphSource& glyph_source(const FontSpec& font);
 
-// FreeType rendering the embedded faces; present wherever FreeType is.
+// FreeType rendering the embedded faces (lumetra_glyphs_freetype), for the
+// generator and the tests; present wherever FreeType is.
 GlyphSource& freetype_glyph_source(const FontSpec& font);
 // The missing glyph as FreeType renders it (glyph 0 of the face), which the
 // atlas keeps for every codepoint it does not hold.

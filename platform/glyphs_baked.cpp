@@ -1,5 +1,5 @@
 // Glyphs read from the atlas that lumetra-gen bakes with FreeType
-// (assets/text/glyphs.bin), for builds that have no FreeType.
+// (assets/text/glyphs.bin), the program's only supply of glyphs.
 
 #include "platform/decode/byte_reader.h"
 #include "platform/glyphs.h"

@@ -1,6 +1,6 @@
-// Glyphs rendered by FreeType from the faces embedded in the program. The
-// glyph atlas is baked through these same functions, so the two supplies
-// cannot drift apart.
+// Glyphs rendered by FreeType from the bundled faces, for the generator and
+// the tests; the program itself draws from the atlas baked through these same
+// functions, so the two supplies cannot drift apart.
 
 #include "platform/glyphs.h"
 

@@ -6,12 +6,7 @@ namespace platform {
 
 GlyphSource& glyph_source(const FontSpec& font)
 {
-    // Chosen by the build (LUMETRA_TEXT_GLYPHS); the Windows build has no FreeType.
-#if LUMETRA_BAKED_GLYPHS
     return baked_glyph_source(font);
-#else
-    return freetype_glyph_source(font);
-#endif
 }
 
 std::u32string decode_utf8(std::string_view utf8)

@@ -1,7 +1,7 @@
-// The glyph atlas for builds without FreeType: every font the program draws
-// with, rendered by the program's own FreeType glyph source, so that the
-// baked glyphs are those a FreeType build draws, pixel for pixel. The format
-// is described in platform/glyphs.h.
+// The glyph atlas the program draws its text from: every font the program
+// draws with, rendered by the FreeType glyph source in platform/, so that the
+// baked glyphs are FreeType's, pixel for pixel. The format is described in
+// platform/glyphs.h.
 
 #include "platform/glyphs.h"
 #include "tools/gen/registry.h"
