@@ -8,6 +8,9 @@
 # files Debian asks of every package: a copyright file and a changelog.
 
 include(GNUInstallDirs)
+# Folders as Debian makes them, whatever the umask of whoever builds.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(LUMETRA_PACKAGING ${PROJECT_BINARY_DIR}/packaging)
 set(LUMETRA_ICONS ${LUMETRA_PACKAGING}/icons)
@@ -61,9 +64,11 @@ install(CODE "
 
 install(TARGETS lumetra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 # The installed program carries no symbols, whatever the build type: nothing
-# that runs it reads them.
+# that runs it reads them. The compiler's notes go too, as Debian's own
+# packaging strips them.
 install(CODE "
-  execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/lumetra\"
+  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/lumetra\"
     COMMAND_ERROR_IS_FATAL ANY)" COMPONENT program)
 install(FILES ${LUMETRA_PACKAGING}/${LUMETRA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT program)
 install(FILES ${LUMETRA_PACKAGING}/${LUMETRA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT program)

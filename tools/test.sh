@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Release build with the unit tests, the
-# picture check and the real-window tests under Xvfb; the Windows executable,
+# picture check and the real-window tests under Xvfb; the Debian package,
+# checked by lintian and installed and removed with apt-get; the Windows executable,
 # cross-built, with its tests under Wine; the same suite built
 # with AddressSanitizer and UndefinedBehaviorSanitizer; then the decoders'
 # fuzz targets for a bounded time. Exits non-zero when anything fails.
@@ -19,6 +20,9 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLUMETRA_TESTS=ON -DLUMETRA_BENC
 cmake --build build -j"$jobs"
 echo "== Release tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+echo "== Debian package (build/deb/), installed and removed again where root or sudo without a password allows"
+bash packaging/check_deb.sh build
 
 echo "== Windows build (build-windows/Lumetra.exe)"
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
