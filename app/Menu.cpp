@@ -66,9 +66,7 @@ Menu::Menu(Desktop& desktop)
     picture("Image9").on_click = [this] { this->desktop().show<Ostrost>(this); };
     picture("Image10").on_click = [this] { this->desktop().show<Konvergence>(this); };
     m_image11.on_click = [this] { this->desktop().end_program(); };
-    picture("Image2").on_click = [this] {
-        this->desktop().open_url(window_handle(), "OPEN", version::k_maker_url, "");
-    };
+    picture("Image2").on_click = [this] { this->desktop().open_url(version::k_maker_url); };
 }
 
 void Menu::on_resize()

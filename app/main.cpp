@@ -18,6 +18,7 @@ using WindowBackend = platform::X11Backend;
 #endif
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,10 +40,13 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
     // to the system at once, instead of lingering in the heap after the test.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
-    auto backend = WindowBackend::open(TestScreen::k_caption.data());
+    const std::string caption(TestScreen::k_caption);
+    auto backend = WindowBackend::open(caption.c_str());
     if (!backend)
         return 1;
     platform::Desktop desktop(*backend);
     start_program(desktop);
-    return desktop.run();
+    // The program runs until its last screen has closed or it has ended.
+    desktop.run_until([&] { return desktop.top_screen() == nullptr; });
+    return 0;
 }

@@ -3,13 +3,13 @@
 // program in its state through the same clicks a user makes, then redraws.
 
 #include "app/Program.h"
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-using platform::HeadlessDriver;
+using testing_support::HeadlessDriver;
 using platform::Size;
 
 Size size_of(const benchmark::State& state)

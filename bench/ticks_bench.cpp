@@ -5,7 +5,7 @@
 // colour sequence).
 
 #include "app/Program.h"
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 #include "screens/colour/Barvy.h"
 #include "screens/colour/Zdroj.h"
 
@@ -14,6 +14,7 @@
 #include <thread>
 
 using namespace platform;
+using testing_support::HeadlessDriver;
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The one seam between the window layer and what shows it: the real window
-// (X11), or the headless back end that tests drive. Screens never see it.
+// (X11 on Linux, Win32 on Windows), or the headless back end that the tests
+// and benchmarks drive. Screens never see it.
 
 #include "platform/decode.h"
 #include "platform/framebuffer.h"
@@ -9,9 +10,9 @@
 #include "platform/update.h"
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -25,7 +26,6 @@ enum class Pointer {
 
 enum class Key {
     Enter,
-    Escape,
     Other,
 };
 
@@ -38,7 +38,6 @@ struct Event {
         DisplayResized, // width, height: the display's new size in pixels
         CloseCommand, // the window manager's close, Alt+F4
         Exposed, // area: the part of the window to draw again (empty: all of it)
-        NoMoreInput, // the headless back end has nothing queued
         BackendLost, // the display went away
     };
     Type type = Type::MouseMove;
@@ -68,7 +67,10 @@ public:
     virtual void set_pointer(Pointer pointer) = 0;
     virtual void set_custom_cursor(const Cursor& cursor) = 0;
     virtual void set_window_icon(const Image& icon) = 0;
-    virtual std::uintptr_t window_handle() const = 0;
+
+    // Hands a web address to the system's browser and returns at once. Nothing
+    // comes back: a missing browser or a refused address changes nothing.
+    virtual void open_url(std::string_view address) = 0;
 
     // Ends the process at once with status 0. The headless back end only records it.
     virtual void end_program() = 0;

@@ -3,6 +3,11 @@
 // The window layer's root: the open screens in their stacking order, event
 // dispatch, timers, the modal message box and drawing. One user-interface
 // thread runs it; every handler runs to its end before the next event.
+//
+// Its parts live where a reader would look for them: the screen stack in
+// desktop.cpp, events and the pointer in desktop_input.cpp, timers in
+// desktop_timers.cpp, and the event loop with drawing and the modal box in
+// desktop_loop.cpp.
 
 #include "platform/backend.h"
 #include "platform/screen.h"
@@ -11,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -47,9 +53,6 @@ public:
         open(std::move(created), owner);
         return result;
     }
-    // Brings an open screen to the front and makes it active.
-    void show(Screen& screen);
-
     // Ends the program at once, with every screen.
     void end_program();
     bool ended() const { return m_ended; }
@@ -76,8 +79,10 @@ public:
     // Draws what the display shows over the framebuffer's area: the top
     // screen with its controls, and the message box over it.
     void paint(const Framebuffer& target) const;
-    // Runs until the program ends; returns the exit status.
-    int run();
+    // The event loop: waits for the next event or timer, handles it, fires
+    // the timers that are due and draws, until done() holds or the program
+    // ends. The program runs in it, and the message box runs a nested one.
+    void run_until(const std::function<bool()>& done);
 
     // The pointer the display shows at the last mouse position.
     Pointer current_pointer() const { return m_current_pointer; }
@@ -88,10 +93,8 @@ public:
     // What the next frame presents.
     const Damage& pending_damage() const { return m_damage; }
 
-    // Opening a web address; replaceable so that tests can see what is handed over.
-    using UrlOpener = std::function<void(std::uintptr_t parent, std::string_view operation, std::string_view url, std::string_view parameters)>;
-    void set_url_opener(UrlOpener opener) { m_url_opener = std::move(opener); }
-    void open_url(std::uintptr_t parent, std::string_view operation, std::string_view url, std::string_view parameters);
+    // Hands a web address to the system's browser through the back end.
+    void open_url(std::string_view address) { m_backend.open_url(address); }
 
 private:
     void open(std::unique_ptr<Screen> screen, Screen* owner);
@@ -100,7 +103,6 @@ private:
     void collect_closed();
     void update_pointer();
     void handle_mouse(const Event& event);
-    void run_nested_until(const std::function<bool()>& done);
     // The areas the top screen's visible controls and the message box draw over.
     std::vector<PixelRect> covering() const;
 
@@ -117,7 +119,6 @@ private:
     std::optional<Control*> m_pressed;
     Screen* m_pressed_screen = nullptr;
     Pointer m_current_pointer = Pointer::Arrow;
-    UrlOpener m_url_opener;
 
     friend class Screen;
 };

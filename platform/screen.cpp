@@ -85,9 +85,10 @@ void Screen::set_pointer(Pointer pointer)
     m_pointer = pointer;
 }
 
-std::uintptr_t Screen::window_handle() const
+void Screen::show_owner()
 {
-    return m_desktop.backend().window_handle();
+    if (m_owner)
+        m_desktop.bring_to_front(*m_owner);
 }
 
 void Screen::close()

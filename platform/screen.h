@@ -100,8 +100,9 @@ public:
     Pointer pointer() const { return m_pointer; }
     void set_pointer(Pointer pointer);
 
-    std::uintptr_t window_handle() const;
     Screen* owner() const { return m_owner; }
+    // Brings the owner (the screen this one was shown above) to the front again.
+    void show_owner();
     bool is_open() const { return m_open; }
 
     // Destroys the screen's controls and timers; the owner is seen again. The

@@ -4,7 +4,7 @@
 // the window layer is tested without any of the program's pictures, and pixel
 // assertions that name the place and both colours when they fail.
 
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 #include "platform/message_box.h"
 #include "tests/support/frame_file.h"
 
@@ -21,6 +21,8 @@
 namespace layer_testing {
 
 using namespace platform;
+using testing_support::HeadlessBackend;
+using testing_support::HeadlessDriver;
 
 inline constexpr std::uint32_t k_white = 0xFFFFFF;
 inline constexpr std::uint32_t k_black = 0x000000;

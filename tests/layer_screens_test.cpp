@@ -54,7 +54,7 @@ TEST_F(Screens, ShowingAnOpenScreenBringsItToTheFront)
     EXPECT_EQ(back_journal.built, 1);
     EXPECT_TRUE(pixel_is(10, 10, k_red));
 
-    desktop().show(front);
+    desktop().show<Scene<2>>();
     desktop().render_if_needed();
     EXPECT_EQ(desktop().top_screen(), &front);
 }
@@ -63,7 +63,7 @@ TEST_F(Screens, AnOwnedScreenStaysAboveItsOwnerWhenTheOwnerIsShown)
 {
     auto& owner = open<1>({});
     auto& owned = open<2>({}, &owner);
-    desktop().show(owner);
+    desktop().show<Scene<1>>();
     EXPECT_EQ(desktop().top_screen(), &owned);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 using namespace platform;
+using testing_support::HeadlessBackend;
 using testing_support::Program;
 using testing_support::control;
 using testing_support::label_of;

@@ -15,6 +15,7 @@
 #include <malloc.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 using namespace platform;
@@ -157,7 +158,7 @@ private:
         return { static_cast<int>(std::lround(std::exp(w(m_random)))), static_cast<int>(std::lround(std::exp(h(m_random)))) };
     }
 
-    Event random_event()
+    std::optional<Event> random_event()
     {
         Size display = m_program->desktop().display_size();
         std::uniform_int_distribution<int> kind(0, 99);
@@ -168,19 +169,19 @@ private:
             return std::make_pair(x(m_random), y(m_random));
         };
         if (k < 3)
-            return { Event::Type::DisplayResized };
+            return Event { Event::Type::DisplayResized };
         if (k < 4)
-            return { Event::Type::CloseCommand };
+            return Event { Event::Type::CloseCommand };
         if (k < 6)
-            return { Event::Type::KeyDown, 0, 0, Key::Enter };
+            return Event { Event::Type::KeyDown, 0, 0, Key::Enter };
         if (k < 20) {
             auto [x, y] = point();
-            return { Event::Type::MouseMove, x, y };
+            return Event { Event::Type::MouseMove, x, y };
         }
         if (k < 30)
-            return { Event::Type::NoMoreInput }; // stands for time passing
+            return std::nullopt; // nothing happens but time passing
         auto [x, y] = point();
-        return { Event::Type::MouseDown, x, y };
+        return Event { Event::Type::MouseDown, x, y };
     }
 
     // A click on a control of the top screen is likelier to move a test on than a random point.
@@ -202,15 +203,16 @@ private:
     void queue_random_event()
     {
         ++m_events;
-        Event e = random_event();
+        std::optional<Event> next = random_event();
+        if (!next)
+            return;
+        Event e = *next;
         if (e.type == Event::Type::DisplayResized) {
             Size size = random_size();
             m_program->backend().set_display(size);
             e.x = size.width;
             e.y = size.height;
         }
-        if (e.type == Event::Type::NoMoreInput)
-            return;
         m_program->backend().queue(e);
         if (e.type == Event::Type::MouseDown)
             m_program->backend().queue({ Event::Type::MouseUp, e.x, e.y });
@@ -230,13 +232,13 @@ private:
             Event e = aimed_click();
             p.click_at(e.x, e.y);
         } else if (k < 60) {
-            Event e = random_event();
-            if (e.type == Event::Type::MouseDown)
-                p.click_at(e.x, e.y);
-            else if (e.type == Event::Type::KeyDown)
+            std::optional<Event> e = random_event();
+            if (e && e->type == Event::Type::MouseDown)
+                p.click_at(e->x, e->y);
+            else if (e && e->type == Event::Type::KeyDown)
                 p.driver().press(Key::Enter);
-            else if (e.type == Event::Type::MouseMove)
-                p.driver().mouse_move(e.x, e.y);
+            else if (e && e->type == Event::Type::MouseMove)
+                p.driver().mouse_move(e->x, e->y);
         } else {
             std::uniform_int_distribution<int> ms(1, 4000);
             p.advance(Milliseconds(ms(m_random)));

@@ -1,4 +1,5 @@
 #include "platform/win32/win32_backend.h"
+#include "platform/win32/win32_shell.h"
 
 #include "platform/render.h"
 
@@ -184,7 +185,7 @@ std::optional<LRESULT> handle_message(Win32Backend::State& s, UINT message, WPAR
         queue(s, { Event::Type::MouseMove, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam) });
         return 0;
     case WM_KEYDOWN: {
-        Key key = wparam == VK_RETURN ? Key::Enter : wparam == VK_ESCAPE ? Key::Escape : Key::Other;
+        Key key = wparam == VK_RETURN ? Key::Enter : Key::Other;
         queue(s, { Event::Type::KeyDown, 0, 0, key });
         return 0;
     }
@@ -449,9 +450,9 @@ void Win32Backend::set_window_icon(const Image& icon)
     SendMessageW(s.window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(s.icon));
 }
 
-std::uintptr_t Win32Backend::window_handle() const
+void Win32Backend::open_url(std::string_view address)
 {
-    return reinterpret_cast<std::uintptr_t>(m_state->window);
+    open_with_shell(m_state->window, address);
 }
 
 void Win32Backend::end_program()

@@ -23,7 +23,7 @@ public:
     void set_pointer(Pointer pointer) override;
     void set_custom_cursor(const Cursor& cursor) override;
     void set_window_icon(const Image& icon) override;
-    std::uintptr_t window_handle() const override;
+    void open_url(std::string_view address) override;
     [[noreturn]] void end_program() override;
 
     struct State;

@@ -1,6 +1,5 @@
-#include "platform/shell.h"
+#include "platform/win32/win32_shell.h"
 
-#include <windows.h>
 #include <objbase.h>
 #include <shellapi.h>
 
@@ -8,7 +7,7 @@
 
 namespace platform {
 
-void open_web_address(std::uintptr_t parent, std::string_view operation, std::string_view url, std::string_view parameters)
+void open_with_shell(HWND owner, std::string_view url)
 {
     // The shell may hand the address to a handler that speaks COM, which
     // must be set up on this thread first. It is set up once and kept for
@@ -16,12 +15,9 @@ void open_web_address(std::uintptr_t parent, std::string_view operation, std::st
     // keeps that, and the shell copes.
     thread_local const bool com_ready [[maybe_unused]] = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
 
-    // The strings go to the shell as they were given, as 8-bit strings.
-    std::string operation_text(operation);
+    // The address goes to the shell as it was given, as an 8-bit string.
     std::string address(url);
-    std::string parameters_text(parameters);
-    // The result is not looked at: a refused address changes nothing.
-    ShellExecuteA(reinterpret_cast<HWND>(parent), operation_text.c_str(), address.c_str(), parameters_text.c_str(), nullptr, SW_SHOWNORMAL);
+    ShellExecuteA(owner, "OPEN", address.c_str(), "", nullptr, SW_SHOWNORMAL);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "platform/x11/x11_backend.h"
 
 #include "platform/x11/x11_presenter.h"
+#include "platform/x11/x11_shell.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xcursor/Xcursor.h>
@@ -326,9 +327,9 @@ void X11Backend::set_window_icon(const Image& icon)
     XFlush(s.display);
 }
 
-std::uintptr_t X11Backend::window_handle() const
+void X11Backend::open_url(std::string_view address)
 {
-    return static_cast<std::uintptr_t>(m_state->window);
+    open_with_xdg_open(address);
 }
 
 void X11Backend::end_program()

@@ -1,6 +1,5 @@
 #include "screens/pattern/Ostrost.h"
 
-#include "app/Menu.h"
 #include "screens/common/Pictures.h"
 
 #include <array>
@@ -86,6 +85,6 @@ void Ostrost::step()
         (void)m_line2.set_visible(false);
         desktop().message_box(k_question, k_question_title);
         close();
-        desktop().show<Menu>();
+        show_owner();
     }
 }

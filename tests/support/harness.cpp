@@ -35,7 +35,7 @@ void Program::click_control(const platform::Control& control)
 
 std::string Program::save_frame(const std::string& name) const
 {
-    return save_frame_file(const_cast<platform::HeadlessDriver&>(m_driver).backend().frame(), name);
+    return save_frame_file(const_cast<HeadlessDriver&>(m_driver).backend().frame(), name);
 }
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/Menu.h"
 #include "app/Program.h"
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +25,9 @@ class Program {
 public:
     explicit Program(platform::Size display = { 800, 600 });
 
-    platform::HeadlessDriver& driver() { return m_driver; }
+    HeadlessDriver& driver() { return m_driver; }
     platform::Desktop& desktop() { return m_driver.desktop(); }
-    platform::HeadlessBackend& backend() { return m_driver.backend(); }
+    HeadlessBackend& backend() { return m_driver.backend(); }
 
     Menu& menu() const;
     // The open screen of this kind, or null.
@@ -68,8 +68,8 @@ public:
     std::string save_frame(const std::string& name) const;
 
 private:
-    platform::Desktop& m_driver_desktop() const { return const_cast<platform::HeadlessDriver&>(m_driver).desktop(); }
-    platform::HeadlessDriver m_driver;
+    platform::Desktop& m_driver_desktop() const { return const_cast<HeadlessDriver&>(m_driver).desktop(); }
+    HeadlessDriver m_driver;
 };
 
 // Expects the frame's pixel at (x, y) to be this 0x00RRGGBB colour; on failure

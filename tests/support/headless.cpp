@@ -1,18 +1,18 @@
-#include "platform/headless.h"
+#include "tests/support/headless.h"
 
 #include "platform/render.h"
 
-namespace platform {
+namespace testing_support {
 
-HeadlessBackend::HeadlessBackend(Size display)
+HeadlessBackend::HeadlessBackend(platform::Size display)
     : m_display(display)
-    , m_now(Clock::time_point {} + std::chrono::hours(1))
+    , m_now(platform::Clock::time_point {} + std::chrono::hours(1))
     , m_pixels(static_cast<std::size_t>(display.width) * static_cast<std::size_t>(display.height), 0)
     , m_frame_size(display)
 {
 }
 
-std::optional<Event> HeadlessBackend::wait_event(std::optional<Clock::time_point> deadline)
+std::optional<platform::Event> HeadlessBackend::wait_event(std::optional<platform::Clock::time_point> deadline)
 {
     if (m_queue.empty() && m_idle_hook)
         m_idle_hook();
@@ -20,14 +20,15 @@ std::optional<Event> HeadlessBackend::wait_event(std::optional<Clock::time_point
         // Waiting on the virtual clock: jump to the deadline, as the real clock would get there.
         if (deadline && *deadline > m_now)
             m_now = *deadline;
-        return Event { Event::Type::NoMoreInput };
+        // Nothing more will come: a loop still waiting is the message box's.
+        return platform::Event { platform::Event::Type::KeyDown, 0, 0, platform::Key::Enter };
     }
-    Event event = m_queue.front();
+    platform::Event event = m_queue.front();
     m_queue.pop_front();
     return event;
 }
 
-void HeadlessBackend::present(const Update& update, const std::function<void(const Framebuffer&)>& paint)
+void HeadlessBackend::present(const platform::Update& update, const std::function<void(const platform::Framebuffer&)>& paint)
 {
     m_last_update = update;
     if (m_frame_size != m_display) {
@@ -36,29 +37,29 @@ void HeadlessBackend::present(const Update& update, const std::function<void(con
         m_pixels.assign(static_cast<std::size_t>(m_display.width) * static_cast<std::size_t>(m_display.height), 0);
         m_last_update = { {}, { frame().bounds() } };
     }
-    const Framebuffer whole = frame();
-    for (const Fill& fill : m_last_update.fills)
-        fill_rect(whole, fill.rect, fill.xrgb);
-    for (const PixelRect& rect : m_last_update.drawn) {
-        PixelRect area = intersect(rect, whole.bounds());
+    const platform::Framebuffer whole = frame();
+    for (const platform::Fill& fill : m_last_update.fills)
+        platform::fill_rect(whole, fill.rect, fill.xrgb);
+    for (const platform::PixelRect& rect : m_last_update.drawn) {
+        platform::PixelRect area = platform::intersect(rect, whole.bounds());
         if (!area.empty())
             paint({ whole.row(area.top) + area.left, area.width(), area.height(), whole.stride, area.top, area.left });
     }
     ++m_presented;
 }
 
-Framebuffer HeadlessBackend::frame() const
+platform::Framebuffer HeadlessBackend::frame() const
 {
     return { const_cast<std::uint32_t*>(m_pixels.data()), m_frame_size.width, m_frame_size.height, m_frame_size.width };
 }
 
-HeadlessDriver::HeadlessDriver(Size display)
+HeadlessDriver::HeadlessDriver(platform::Size display)
     : m_backend(display)
     , m_desktop(m_backend)
 {
 }
 
-void HeadlessDriver::send(const Event& event)
+void HeadlessDriver::send(const platform::Event& event)
 {
     m_desktop.dispatch(event);
     m_desktop.fire_due_timers(m_backend.now());
@@ -67,17 +68,17 @@ void HeadlessDriver::send(const Event& event)
 
 void HeadlessDriver::mouse_down(int x, int y)
 {
-    send({ Event::Type::MouseDown, x, y });
+    send({ platform::Event::Type::MouseDown, x, y });
 }
 
 void HeadlessDriver::mouse_move(int x, int y)
 {
-    send({ Event::Type::MouseMove, x, y });
+    send({ platform::Event::Type::MouseMove, x, y });
 }
 
 void HeadlessDriver::mouse_up(int x, int y)
 {
-    send({ Event::Type::MouseUp, x, y });
+    send({ platform::Event::Type::MouseUp, x, y });
 }
 
 void HeadlessDriver::click_at(int x, int y)
@@ -87,25 +88,25 @@ void HeadlessDriver::click_at(int x, int y)
     mouse_up(x, y);
 }
 
-void HeadlessDriver::press(Key key)
+void HeadlessDriver::press(platform::Key key)
 {
-    send({ Event::Type::KeyDown, 0, 0, key });
+    send({ platform::Event::Type::KeyDown, 0, 0, key });
 }
 
 void HeadlessDriver::close_command()
 {
-    send({ Event::Type::CloseCommand });
+    send({ platform::Event::Type::CloseCommand });
 }
 
-void HeadlessDriver::resize(Size display)
+void HeadlessDriver::resize(platform::Size display)
 {
     m_backend.set_display(display);
-    send({ Event::Type::DisplayResized, display.width, display.height });
+    send({ platform::Event::Type::DisplayResized, display.width, display.height });
 }
 
-void HeadlessDriver::advance(Milliseconds span)
+void HeadlessDriver::advance(platform::Milliseconds span)
 {
-    Clock::time_point target = m_backend.now() + span;
+    platform::Clock::time_point target = m_backend.now() + span;
     while (auto deadline = m_desktop.next_deadline()) {
         if (*deadline > target || m_desktop.ended())
             break;

@@ -1,4 +1,4 @@
-#include "platform/shell.h"
+#include "platform/x11/x11_shell.h"
 
 #include <cerrno>
 #include <spawn.h>
@@ -10,11 +10,11 @@ extern char** environ;
 
 namespace platform {
 
-void open_web_address(std::uintptr_t, std::string_view operation, std::string_view url, std::string_view)
+void open_with_xdg_open(std::string_view url)
 {
-    // Only opening is asked of the desktop; the address goes as a single
-    // argument, so nothing in it can become part of a command.
-    if (operation != "OPEN" || url.empty())
+    // The address goes as a single argument, so nothing in it can become part
+    // of a command.
+    if (url.empty())
         return;
     std::string address(url);
     char program[] = "xdg-open";
