@@ -2,7 +2,8 @@
 # Under Wine, a click on the logo hands the maker's web address through
 # ShellExecuteA to the system's browser, which Wine opens with the desktop's
 # opener: a stub xdg-open first on PATH records each call. The menu stays.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../xvfb/lib.sh"
+use_wine
 
 record_opener_calls
 

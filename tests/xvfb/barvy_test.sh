@@ -8,8 +8,7 @@ start_app
 wait_window
 wait_menu "menu at start"
 
-click 100 195 # Image4, "TEST BAREV"
-wait_pixel 28 30 FFFFFF "Barvy opened over the menu's logo"
+open_entry barvy "Barvy"
 
 # The banner stands at (66, 40) on 800 pixels; the arrow's target at +632..656, +120..144.
 started=$(now_ms)

@@ -4,26 +4,11 @@
 # and so is the menu beneath it, which is seen again after the test.
 source "$(dirname "$0")/lib.sh"
 
-# The circle picture's line around a pixel corner (cx, cy), radius 118.2:
-# black where it crosses the rows and columns through the centre.
-expect_circle() {
-    local cx="$1" cy="$2" what="$3"
-    expect_pixel $(( cx - 119 )) "$cy" 000000 "$what: leftmost point"
-    expect_pixel $(( cx + 118 )) "$cy" 000000 "$what: rightmost point"
-    expect_pixel "$cx" $(( cy - 119 )) 000000 "$what: topmost point"
-    expect_pixel "$cx" $(( cy + 118 )) 000000 "$what: lowest point"
-    expect_pixel $(( cx - 116 )) "$cy" FFFFFF "$what: white inside the left edge"
-}
-
-# The photograph of the menu stands 360 pixels left of the right edge and 456
-# above the bottom edge; the quit picture's orange K in the top-right corner.
-expect_menu_laid_out() {
-    local ink
-    ink="$(ink_box $(( SCREEN_W - 360 )) $(( SCREEN_H - 456 )) 316 410)"
-    [[ "$ink" == "$(( SCREEN_W - 349 )) $(( SCREEN_H - 445 )) 296 "* ]] ||
-        fail "$1: the photographed monitor's box is at ($ink), expected its top-left at ($(( SCREEN_W - 349 )),$(( SCREEN_H - 445 ))), 296 wide"
+# The menu laid out for the display's size, its photograph as it was at
+# start, and white right of the photograph.
+expect_menu_at_size() {
+    expect_menu_laid_out "$1"
     expect_same photograph $(( SCREEN_W - 360 )) $(( SCREEN_H - 456 )) "$1: the photograph at the bottom-right corner"
-    expect_pixel $(( SCREEN_W - 57 + 5 )) 7 FF6500 "$1: the quit picture's K at the right edge"
     expect_area $(( SCREEN_W - 44 )) $(( SCREEN_H - 456 )) 44 300 FFFFFF "$1: white right of the photograph"
 }
 
@@ -35,11 +20,9 @@ wait_menu "menu at start"
 # Its lowest rows are left out: the advisory text lies over them wherever it
 # reaches that far right.
 keep_area photograph $(( SCREEN_W - 360 )) $(( SCREEN_H - 456 )) 316 410
-expect_menu_laid_out "menu at 1280x1024"
+expect_menu_at_size "menu at 1280x1024"
 
-click 142 245 # Image5, "GEOMETRICKÉ CHYBY"
-wait_pixel 28 30 FFFFFF "Geometrie opened over the menu"
-wait_still "Geometrie at 1280x1024"
+open_entry geometrie "Geometrie at 1280x1024"
 expect_circle $(( SCREEN_W - 124 )) $(( SCREEN_H - 123 )) "bottom-right circle at 1280x1024"
 old_corner_x=$(( SCREEN_W - 124 ))
 
@@ -57,15 +40,13 @@ expect_circle $(( SCREEN_W / 2 - 1 )) $(( SCREEN_H / 2 + 2 )) "middle circle at 
 click $(( SCREEN_W / 2 )) $(( SCREEN_H - 40 )) # the text, resting on the new bottom edge
 wait_menu "the menu after Geometrie at 1024x768"
 wait_still "the menu at 1024x768"
-expect_menu_laid_out "menu at 1024x768"
+expect_menu_at_size "menu at 1024x768"
 
 # A second change, now with the menu on top.
 change_display_size 800x600
 wait_pixel $(( SCREEN_W - 57 + 5 )) 7 FF6500 "the quit picture after the change to 800x600" 5000
 wait_still "the menu at 800x600"
-expect_menu_laid_out "menu at 800x600"
+expect_menu_at_size "menu at 800x600"
 
-click $(( SCREEN_W - 28 )) 7
-wait_exit "the quit picture at 800x600"
-[[ "$APP_STATUS" == 0 ]] || fail "the quit picture at 800x600: exit status $APP_STATUS, expected 0"
+quit_by_picture "the quit picture at 800x600"
 pass

@@ -31,8 +31,7 @@ start_x 800x600
 start_app
 wait_window
 wait_menu "menu at start"
-click 108 299 # Image6, "TEST ZDROJE"
-wait_pixel 28 30 FFFFFF "Zdroj opened over the menu"
+open_entry zdroj "Zdroj"
 click $(( 66 + 644 )) $(( 56 + 132 )) # the arrow; the banner's left is 66 at 800 pixels
 wait_pixel 400 300 000000 "Zdroj's first black field" 3000
 kill -KILL "$XVFB_PID"

@@ -8,8 +8,7 @@ start_app
 wait_window
 wait_menu "menu at start"
 
-click 140 509 # Image10, "CHYBA KONVERGENCE"
-wait_pixel 28 30 FFFFFF "Konvergence opened over the menu's logo"
+open_entry konvergence "Konvergence"
 
 # At 800 x 600 the pattern's top-left corner is at (217, 149); its line field
 # has a black row on every second screen row from 155 to 293 across columns

@@ -1,14 +1,46 @@
-# Helpers for the real-window tests: each test starts its own X server, an
-# optional window manager and the program, drives it with xdotool and reads
-# the screen back with ImageMagick. Sourced by tests/xvfb/*_test.sh, which
-# get the program's path as their first argument.
+# The one library of the real-window tests: each test starts its own X
+# server, an optional window manager and the program, drives it with xdotool
+# and reads the screen back with ImageMagick. Every helper that waits polls
+# with a deadline; nothing sleeps blindly for long. Everything started here is
+# ended by the EXIT trap.
 #
-# Every helper that waits polls with a deadline; nothing sleeps blindly for
-# long. Everything started here is ended by the EXIT trap.
+# A new real-window test is one script: tests/xvfb/NAME_test.sh runs as the
+# ctest xvfb_NAME_test (label xvfb); tests/windows/NAME_test.sh, for the
+# Windows executable under Wine, as windows_NAME_test. CTest gives it the
+# program as its first argument (a Windows test gets the Linux build as its
+# second) and, in its environment, what tests/CMakeLists.txt makes for it:
+# the menu entries' places read from the menu's design (LUMETRA_MENU_ENTRIES)
+# and the probes of tests/probes (LUMETRA_CURSOR_IMAGE, LUMETRA_DISPLAY_SIZE).
+# Such a script reads:
+#
+#     #!/usr/bin/env bash
+#     # What the test shows, in a sentence or two.
+#     source "$(dirname "$0")/lib.sh"
+#     start_x 1024x768
+#     start_wm
+#     start_app
+#     wait_window
+#     wait_menu "the menu at start"
+#     open_entry geometrie "Geometrie"
+#     expect_circle 122 127 "Geometrie: the top-left circle"
+#     click $(( SCREEN_W / 2 )) $(( SCREEN_H - 40 ))
+#     wait_menu "the menu after Geometrie"
+#     quit_by_picture "the quit picture"
+#     pass
+#
+# start_x takes the display's size and, when not 24, its depth; start_wm is
+# left out for a test with no window manager. A menu entry is named by its
+# picture: barvy, geometrie, zdroj, zkresleni, pixely, ostrost, konvergence.
+# A Windows test sources "$(dirname "$0")/../xvfb/lib.sh", calls use_wine
+# and starts the program with start_wine_app. Any helper that finds a fault
+# calls fail, which ends the test, keeps its last screenshot in test-frames/
+# next to the program, and prints the program's last words on stderr.
 
 set -uo pipefail
 
-PROGRAM="${1:?usage: $0 path/to/lumetra}"
+PROGRAM="${1:?usage: $0 path/to/lumetra [path/to/linux/lumetra]}"
+# For the Windows tests: the Linux build whose screens the Windows one must match.
+REFERENCE="${2:-}"
 TEST_NAME="$(basename "$0" .sh)"
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/lumetra-${TEST_NAME}.XXXXXX")"
 XVFB_PID=""
@@ -46,13 +78,14 @@ pass() {
 # Milliseconds since the epoch, for deadlines.
 now_ms() { date +%s%3N; }
 
-# Starts Xvfb at the given size on a free display number. A number whose lock
-# file exists is skipped; a server that does not come up is retried on the next.
+# Starts Xvfb at the given size and depth on a free display number. A number
+# whose lock file exists is skipped; a server that does not come up is
+# retried on the next. Usage: start_x [WIDTHxHEIGHT [DEPTH]]
 start_x() {
-    local size="${1:-800x600}" n
+    local size="${1:-800x600}" depth="${2:-24}" n
     for n in $(seq 70 130); do
         [[ -e "/tmp/.X${n}-lock" || -e "/tmp/.X11-unix/X${n}" ]] && continue
-        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${size}x${depth}" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
         local deadline=$(( $(now_ms) + 5000 ))
         while (( $(now_ms) < deadline )); do
@@ -258,25 +291,13 @@ stop_session() {
     APP_PID="" WM_PID="" XVFB_PID=""
 }
 
-# Builds the small program that changes the display's size (display_size.c).
-display_size_tool() {
-    local tool="$WORK/display_size"
-    if [[ ! -x "$tool" ]]; then
-        cc -O1 -o "$tool" "$(dirname "${BASH_SOURCE[0]}")/display_size.c" -lXrandr -lX11 2>"$WORK/cc.log" ||
-            fail "the display size tool does not build: $(head -n 5 "$WORK/cc.log")"
-    fi
-    echo "$tool"
-}
-
 # Changes the display's size as a user's change of resolution does. Xvfb lets
 # a display shrink below the size it started with, never grow past it, so
 # start the server at the largest size the test needs. The small program that
 # does it keeps its connection until the server ends.
 # Usage: change_display_size WIDTHxHEIGHT
 change_display_size() {
-    local tool
-    tool="$(display_size_tool)" || exit 1
-    "$tool" "$1" >/dev/null 2>"$WORK/display_size.log" ||
+    "$LUMETRA_DISPLAY_SIZE" "$1" >/dev/null 2>"$WORK/display_size.log" ||
         fail "the display could not be set to $1: $(cat "$WORK/display_size.log")"
     SCREEN_W="${1%x*}"
     SCREEN_H="${1#*x}"
@@ -284,12 +305,7 @@ change_display_size() {
 
 # The pointer image the display shows now: "WIDTHxHEIGHT HOTX,HOTY OPAQUE".
 cursor_image() {
-    local tool="$WORK/cursor_image"
-    if [[ ! -x "$tool" ]]; then
-        cc -O1 -o "$tool" "$(dirname "${BASH_SOURCE[0]}")/cursor_image.c" -lXfixes -lX11 2>"$WORK/cc.log" ||
-            fail "the cursor image tool does not build: $(head -n 5 "$WORK/cc.log")"
-    fi
-    "$tool" || fail "the pointer image could not be read"
+    "$LUMETRA_CURSOR_IMAGE" || fail "the pointer image could not be read"
 }
 
 # The program's hand: 32 x 32, the fingertip's top-left pixel clicks, 321 pixels drawn.
@@ -317,9 +333,7 @@ expect_pointer() {
 # Offers one more resolution on the display without switching to it, for a
 # program that switches itself. Usage: offer_display_size WIDTHxHEIGHT
 offer_display_size() {
-    local tool
-    tool="$(display_size_tool)" || exit 1
-    "$tool" --offer "$1" >/dev/null 2>"$WORK/display_size.log" ||
+    "$LUMETRA_DISPLAY_SIZE" --offer "$1" >/dev/null 2>"$WORK/display_size.log" ||
         fail "the display could not offer $1: $(cat "$WORK/display_size.log")"
 }
 
@@ -346,3 +360,168 @@ wait_still() {
         (( $(now_ms) >= deadline )) && fail "$what: the display did not come to rest ($differing pixels still changing)"
     done
 }
+
+# Runs a check after each new screenshot until it passes; returns 1 once the
+# timeout has passed, leaving what the check set from the last screenshot.
+# Usage: poll_shots timeout_ms check [arguments]
+poll_shots() {
+    local deadline=$(( $(now_ms) + $1 ))
+    shift
+    while :; do
+        shot
+        "$@" && return 0
+        (( $(now_ms) >= deadline )) && return 1
+        [[ -z "$APP_PID" ]] || kill -0 "$APP_PID" 2>/dev/null || return 1
+        sleep 0.05
+    done
+}
+
+# The centre of a menu entry, in display pixels, into ENTRY_X and ENTRY_Y.
+# The build reads the entries' boxes, in twips (15 a pixel), from the menu's
+# design; an entry is named by its picture: menu_NAME. The entries stay where
+# they were designed at every display size. Usage: menu_entry NAME
+menu_entry() {
+    local box width height
+    box="$(awk -v name="$1" '$1 == name { print $3, $4, $5, $6 }' "$LUMETRA_MENU_ENTRIES")"
+    [[ -n "$box" ]] || fail "no menu entry $1 in $LUMETRA_MENU_ENTRIES"
+    read -r ENTRY_X ENTRY_Y width height <<<"$box"
+    ENTRY_X=$(( ENTRY_X / 15 + width / 30 ))
+    ENTRY_Y=$(( ENTRY_Y / 15 + height / 30 ))
+}
+
+# Clicks a menu entry and waits until its test covers the menu's logo and
+# shows whole. Usage: open_entry NAME what
+open_entry() {
+    menu_entry "$1"
+    click "$ENTRY_X" "$ENTRY_Y"
+    wait_pixel 28 30 FFFFFF "$2 opened over the menu"
+    wait_still "$2 opened over the menu"
+}
+
+# The menu laid out for the display's size: the photographed monitor keeps
+# its place to the bottom-right corner, the quit picture's orange K stands in
+# the top-right one.
+expect_menu_laid_out() {
+    local ink
+    ink="$(ink_box $(( SCREEN_W - 360 )) $(( SCREEN_H - 456 )) 316 410)"
+    [[ "$ink" == "$(( SCREEN_W - 349 )) $(( SCREEN_H - 445 )) 296 "* ]] ||
+        fail "$1: the photographed monitor's box is at ($ink), expected its top-left at ($(( SCREEN_W - 349 )),$(( SCREEN_H - 445 ))), 296 wide"
+    expect_pixel $(( SCREEN_W - 57 + 5 )) 7 FF6500 "$1: the quit picture's K at the right edge"
+}
+
+# Clicks the quit picture in the top-right corner and checks that the
+# program ends with status 0. Usage: quit_by_picture what [timeout_ms]
+quit_by_picture() {
+    click $(( SCREEN_W - 28 )) 7
+    wait_exit "$1" "${2:-5000}"
+    [[ "$APP_STATUS" == 0 ]] || fail "$1: exit status $APP_STATUS, expected 0"
+}
+
+# The circle picture's line, 1.8 pixels wide on a radius of 118.2 around a
+# pixel corner (cx, cy), in the last screenshot: black where it crosses the
+# rows and columns through the centre, white just outside and inside.
+# Usage: expect_circle cx cy what
+expect_circle() {
+    local cx="$1" cy="$2" what="$3"
+    expect_pixel $(( cx - 119 )) "$cy" 000000 "$what: leftmost point"
+    expect_pixel $(( cx + 118 )) "$cy" 000000 "$what: rightmost point"
+    expect_pixel "$cx" $(( cy - 119 )) 000000 "$what: topmost point"
+    expect_pixel "$cx" $(( cy + 118 )) 000000 "$what: lowest point"
+    expect_pixel $(( cx - 121 )) "$cy" FFFFFF "$what: white outside the left edge"
+    expect_pixel $(( cx - 116 )) "$cy" FFFFFF "$what: white inside the left edge"
+    expect_pixel "$cx" $(( cy - 121 )) FFFFFF "$what: white above the top"
+    expect_pixel "$cx" $(( cy - 116 )) FFFFFF "$what: white inside the top"
+}
+
+# The title bar's colour of the program's message box.
+MESSAGE_BOX_TITLE=1C3C8C
+
+# The message box's title bar in the last screenshot, "left top width height"
+# into BAR_X, BAR_Y, BAR_W and BAR_H; true once it is there.
+read_title_bar() {
+    read -r BAR_X BAR_Y BAR_W BAR_H <<<"$(bounds_of "$MESSAGE_BOX_TITLE")"
+    [[ -n "${BAR_W:-}" && "$BAR_W" -gt 50 ]]
+}
+
+# Waits until the message box shows and reads its title bar (read_title_bar).
+# Usage: wait_message_box what
+wait_message_box() {
+    poll_shots 5000 read_title_bar || fail "$1: no message box title bar ($MESSAGE_BOX_TITLE) within 5 s"
+}
+
+# True when the last screenshot's title bar, "left,top,width,height",
+# matches a pattern in which * stands for any number.
+title_bar_matches() { read_title_bar && [[ "$BAR_X,$BAR_Y,$BAR_W,$BAR_H" == $1 ]]; }
+
+# Waits until the title bar stands where a pattern says (title_bar_matches).
+# Usage: wait_title_bar "left,top,width,height" what
+wait_title_bar() {
+    poll_shots 5000 title_bar_matches "$1" ||
+        fail "$2: the title bar is at ($BAR_X,$BAR_Y) ${BAR_W}x$BAR_H, expected left,top,width,height $1"
+}
+
+# Drags with the left button held from (x0, y0) to (x1, y1) in four steps,
+# as a hand does. Usage: drag x0 y0 x1 y1
+drag() {
+    local step
+    pointer_to "$1" "$2"
+    xdotool mousedown 1 || fail "xdotool mousedown"
+    for step in 1 2 3 4; do
+        pointer_to $(( $1 + step * ($3 - $1) / 4 )) $(( $2 + step * ($4 - $2) / 4 ))
+        sleep 0.05
+    done
+    xdotool mouseup 1 || fail "xdotool mouseup"
+}
+
+# The Windows executable under Wine. Wine keeps its prefix where
+# LUMETRA_WINEPREFIX says (the build makes one for the tests); the first
+# start in a new prefix takes about 20 s. A test calls use_wine first; it is
+# skipped where Wine is not installed.
+use_wine() {
+    export WINEPREFIX="${LUMETRA_WINEPREFIX:-$HOME/.wine}"
+    export WINEDEBUG=-all
+    # No .NET and no HTML engine are asked for, so no installer dialog comes up.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    command -v wine >/dev/null || { echo "SKIP [$TEST_NAME]: wine is not installed"; exit 77; }
+    trap wine_cleanup EXIT
+    # The Windows probe that changes the display's mode from inside Wine.
+    [[ -e "${LUMETRA_DISPLAY_MODE:-}" ]] || fail "LUMETRA_DISPLAY_MODE is \"${LUMETRA_DISPLAY_MODE:-}\", not a file: run the test through ctest"
+}
+
+wine_cleanup() {
+    cleanup
+    WINEPREFIX="$WINEPREFIX" wineserver -k 2>/dev/null
+}
+
+# Starts the Windows executable under Wine; its stderr goes to $WORK/app.err.
+start_wine_app() {
+    wine "$PROGRAM" >"$WORK/app.out" 2>"$WORK/app.err" &
+    APP_PID=$!
+}
+
+# Starts the Linux build of the program, for a Windows test to compare with.
+start_reference_app() {
+    "$REFERENCE" >"$WORK/app.out" 2>"$WORK/app.err" &
+    APP_PID=$!
+}
+
+# Keeps the last screenshot whole under a name, for expect_same_as.
+keep_shot() { cp "$WORK/shot.png" "$WORK/whole-$1.png"; }
+
+# Checks that the last screenshot equals a kept one pixel for pixel; on a
+# difference, says how many pixels differ and where.
+# Usage: expect_same_as name what
+expect_same_as() {
+    local differing box
+    differing="$(compare -metric AE "$WORK/whole-$1.png" "$WORK/shot.png" null: 2>&1)"
+    [[ "$differing" == 0 ]] && return 0
+    box="$(compare "$WORK/whole-$1.png" "$WORK/shot.png" -compose src -highlight-color black -lowlight-color white png:- 2>/dev/null |
+        convert - -bordercolor white -border 1 -trim -format '%wx%h%O' info: 2>/dev/null)"
+    fail "$2: $differing pixels differ from the Linux build's $1 (within $box, border of 1 included)"
+}
+
+# What the build hands to every real-window test in its environment: the
+# menu entries' table and the probes.
+for built in LUMETRA_MENU_ENTRIES LUMETRA_CURSOR_IMAGE LUMETRA_DISPLAY_SIZE; do
+    [[ -e "${!built:-}" ]] || fail "$built is \"${!built:-}\", not a file: run the test through ctest, which gives it"
+done

@@ -24,11 +24,8 @@ expect_same menu 0 0 "the menu after the logo clicks"
 [[ ! -s "$WORK/app.err" ]] || fail "the program wrote to stderr: $(head -n 5 "$WORK/app.err")"
 
 # The program still answers: a menu entry opens, and the quit picture ends it.
-click 142 245 # Image5, "GEOMETRICKÉ CHYBY"
-wait_pixel 28 30 FFFFFF "Geometrie opened after the logo clicks"
+open_entry geometrie "Geometrie after the logo clicks"
 click 400 570 # its text
 wait_menu "the menu after Geometrie"
-click $(( SCREEN_W - 28 )) 7
-wait_exit "the quit picture"
-[[ "$APP_STATUS" == 0 ]] || fail "the quit picture: exit status $APP_STATUS, expected 0"
+quit_by_picture "the quit picture"
 pass

@@ -15,8 +15,7 @@ arrow_y=$(( 112 + 132 ))
 banner_x=$(( 66 + 300 )) # a point of the banner's light body
 banner_y=$(( 112 + 140 ))
 
-click 130 405 # Image8, "KONTROLA PIXELŮ"
-wait_pixel 28 30 FFFFFF "Pixely opened over the menu's logo"
+open_entry pixely "Pixely"
 banner_colour="$(pixel_of_shot "$banner_x" "$banner_y")"
 [[ "$banner_colour" != FFFFFF ]] || fail "Pixely opened: no banner at ($banner_x,$banner_y)"
 

@@ -13,7 +13,5 @@ shot
 expect_pixel 28 30 FF9A00 "a click on the bare page leaves the menu"
 kill -0 "$APP_PID" 2>/dev/null || fail "a click on the bare page ended the program"
 
-click $(( SCREEN_W - 28 )) 7
-wait_exit "click on the quit picture"
-[[ "$APP_STATUS" == 0 ]] || fail "click on the quit picture: exit status $APP_STATUS, expected 0"
+quit_by_picture "click on the quit picture"
 pass

@@ -9,10 +9,6 @@ source "$(dirname "$0")/lib.sh"
 # pixel, a half rounded up.
 px() { awk -v t="$1" 'BEGIN { v = t / 15 + 0.5; f = int(v); if (f > v) f--; print f }'; }
 
-# The centre of a menu entry from its design box in twips; the entries stay
-# where they were designed at every display size.
-entry_centre() { echo "$(( $1 / 15 + $3 / 30 )) $(( $2 / 15 + $4 / 30 ))"; }
-
 # Fails unless the whole display shows one colour.
 expect_field() { expect_area 0 0 "$SCREEN_W" "$SCREEN_H" "$1" "$2"; }
 
@@ -26,27 +22,9 @@ expect_menu_again() {
 # The banner's left edge on screens that centre the instruction panel.
 banner_left() { px "$(( SCREEN_W * 15 / 2 - 5010 ))"; }
 
-# The circle picture's line, 1.8 pixels wide on a radius of 118.2 around a
-# pixel corner (cx, cy): black where it crosses the rows and columns through
-# the centre, white just outside and inside.
-expect_circle() {
-    local cx="$1" cy="$2" what="$3"
-    expect_pixel $(( cx - 119 )) "$cy" 000000 "$what: leftmost point"
-    expect_pixel $(( cx + 118 )) "$cy" 000000 "$what: rightmost point"
-    expect_pixel "$cx" $(( cy - 119 )) 000000 "$what: topmost point"
-    expect_pixel "$cx" $(( cy + 118 )) 000000 "$what: lowest point"
-    expect_pixel $(( cx - 121 )) "$cy" FFFFFF "$what: white outside the left edge"
-    expect_pixel $(( cx - 116 )) "$cy" FFFFFF "$what: white inside the left edge"
-    expect_pixel "$cx" $(( cy - 121 )) FFFFFF "$what: white above the top"
-    expect_pixel "$cx" $(( cy - 116 )) FFFFFF "$what: white inside the top"
-}
-
 walk_barvy() {
     local bx by=40 cx cy colour name
-    read -r x y <<<"$(entry_centre 840 2760 1425 345)"
-    click "$x" "$y"
-    wait_pixel 28 30 FFFFFF "Barvy opened over the menu"
-    wait_still "Barvy opened over the menu"
+    open_entry barvy "Barvy"
     bx="$(banner_left)"
     expect_pixel $(( bx + 6 )) $(( by + 60 )) 000000 "Barvy: the banner's frame"
     expect_pixel $(( bx + 5 )) $(( by + 60 )) FFFFFF "Barvy: the white margin left of the banner's frame"
@@ -83,10 +61,7 @@ walk_barvy() {
 
 walk_zdroj() {
     local bx by=56 started seen colours="" last="" logo centre took
-    read -r x y <<<"$(entry_centre 840 4320 1575 330)"
-    click "$x" "$y"
-    wait_pixel 28 30 FFFFFF "Zdroj opened over the menu"
-    wait_still "Zdroj opened over the menu"
+    open_entry zdroj "Zdroj"
     bx="$(banner_left)"
     expect_pixel $(( bx + 6 )) $(( by + 60 )) 000000 "Zdroj: the banner's frame, 56 pixels down"
 
@@ -116,10 +91,7 @@ walk_zdroj() {
 
 walk_pixely() {
     local bx by=112 body
-    read -r x y <<<"$(entry_centre 840 5880 2235 405)"
-    click "$x" "$y"
-    wait_pixel 28 30 FFFFFF "Pixely opened over the menu"
-    wait_still "Pixely opened over the menu"
+    open_entry pixely "Pixely"
     bx="$(banner_left)"
     expect_pixel $(( bx + 6 )) $(( by + 60 )) 000000 "Pixely: the banner's frame, 112 pixels down"
     body="$(pixel_of_shot $(( bx + 300 )) $(( by + 140 )))"
@@ -146,10 +118,7 @@ walk_pixely() {
 }
 
 walk_geometrie() {
-    read -r x y <<<"$(entry_centre 840 3480 2580 405)"
-    click "$x" "$y"
-    wait_pixel 28 30 FFFFFF "Geometrie opened over the menu"
-    wait_still "Geometrie opened over the menu"
+    open_entry geometrie "Geometrie"
     expect_circle 122 127 "Geometrie: top-left circle"
     expect_circle $(( SCREEN_W - 124 )) 127 "Geometrie: top-right circle"
     expect_circle 122 $(( SCREEN_H - 123 )) "Geometrie: bottom-left circle"
@@ -164,10 +133,7 @@ walk_geometrie() {
 
 walk_konvergence() {
     local bx ox oy row want got
-    read -r x y <<<"$(entry_centre 840 7440 2685 390)"
-    click "$x" "$y"
-    wait_pixel 28 30 FFFFFF "Konvergence opened over the menu"
-    wait_still "Konvergence opened over the menu"
+    open_entry konvergence "Konvergence"
     ox="$(px "$(( SCREEN_W * 15 / 2 - 2745 ))")"
     oy="$(px "$(( SCREEN_H * 15 / 2 - 2265 ))")"
     # The horizontal lines field, 1:1: a black row on every second row 6..144
@@ -193,12 +159,9 @@ walk_konvergence() {
 }
 
 walk_ostrost() {
-    local title=1C3C8C bar_x bar_y bar_w bar_h box_x box_y grab_x grab_y deadline step
+    local bar_w bar_h box_x box_y
     local icons="0,0 $(( SCREEN_W - 32 )),0 0,$(( SCREEN_H - 32 )) $(( SCREEN_W - 32 )),$(( SCREEN_H - 32 )) $(( SCREEN_W / 2 - 16 )),$(( SCREEN_H / 2 - 16 ))"
-    read -r x y <<<"$(entry_centre 840 6720 2145 360)"
-    click "$x" "$y"
-    wait_pixel 28 30 FFFFFF "Ostrost opened over the menu"
-    wait_still "Ostrost opened over the menu"
+    open_entry ostrost "Ostrost"
     # The computer icon in each corner and the centre: the teal of its screen.
     for icon in $icons; do
         expect_pixel $(( ${icon%,*} + 10 )) $(( ${icon#*,} + 12 )) 008080 "Ostrost: the icon at ($icon)"
@@ -221,37 +184,17 @@ walk_ostrost() {
     expect_area 601 225 1 270 FFFFFF "Ostrost: white right of the vertical line"
 
     click $(( SCREEN_W / 2 )) 100
-    deadline=$(( $(now_ms) + 5000 ))
-    while :; do
-        shot
-        read -r bar_x bar_y bar_w bar_h <<<"$(bounds_of "$title")"
-        [[ -n "${bar_w:-}" && "$bar_w" -gt 50 ]] && break
-        (( $(now_ms) >= deadline )) && fail "Ostrost: no message box after the second click on the text"
-        sleep 0.05
-    done
+    wait_message_box "Ostrost: the second click on the text"
+    bar_w="$BAR_W"
+    bar_h="$BAR_H"
 
     # Dragged by its title bar towards the bottom-right corner, past where the
     # box can go, so that it stops on the display's edges.
-    grab_x=$(( bar_x + 30 ))
-    grab_y=$(( bar_y + bar_h / 2 ))
-    pointer_to "$grab_x" "$grab_y"
-    xdotool mousedown 1 || fail "xdotool mousedown"
-    for step in 1 2 3 4; do
-        pointer_to $(( grab_x + step * (SCREEN_W - 1 - grab_x) / 4 )) $(( grab_y + step * (SCREEN_H - 1 - grab_y) / 4 ))
-        sleep 0.05
-    done
-    xdotool mouseup 1 || fail "xdotool mouseup"
+    drag $(( BAR_X + 30 )) $(( BAR_Y + BAR_H / 2 )) $(( SCREEN_W - 1 )) $(( SCREEN_H - 1 ))
     box_x=$(( SCREEN_W - bar_w - 2 ))
-    deadline=$(( $(now_ms) + 5000 ))
-    while :; do
-        shot
-        read -r x y w h <<<"$(bounds_of "$title")"
-        [[ "${x:-}" == $(( box_x + 1 )) && "${w:-}" == "$bar_w" && "${h:-}" == "$bar_h" ]] && break
-        (( $(now_ms) >= deadline )) && fail "Ostrost: the title bar is at ($x,$y) ${w}x$h after the drag; expected its left at $(( box_x + 1 ))"
-        sleep 0.05
-    done
+    wait_title_bar "$(( box_x + 1 )),*,$bar_w,$bar_h" "Ostrost: after the drag"
     wait_still "Ostrost: the box dragged into the corner"
-    box_y=$(( y - 1 ))
+    box_y=$(( BAR_Y - 1 ))
     # Where the box stood, the lines do not show again: they went with the icons.
     expect_area 217 344 $(( box_x - 217 < 350 ? box_x - 217 : 350 )) 1 FFFFFF "Ostrost: the horizontal line hidden for the box"
     # The outline, one pixel, along the display's right and bottom edges.
@@ -260,7 +203,7 @@ walk_ostrost() {
     expect_area "$box_x" "$box_y" $(( bar_w + 2 )) 1 000000 "Ostrost: the box's top outline"
     expect_area "$box_x" "$box_y" 1 $(( SCREEN_H - box_y )) 000000 "Ostrost: the box's left outline"
     expect_area $(( box_x + 1 )) $(( SCREEN_H - 2 )) "$bar_w" 1 F0F0F0 "Ostrost: the box's face inside its bottom outline"
-    expect_area $(( SCREEN_W - 2 )) $(( box_y + 1 )) 1 "$bar_h" "$title" "Ostrost: the title bar inside the right outline"
+    expect_area $(( SCREEN_W - 2 )) $(( box_y + 1 )) 1 "$bar_h" "$MESSAGE_BOX_TITLE" "Ostrost: the title bar inside the right outline"
     expect_pixel $(( box_x - 1 )) $(( SCREEN_H - 1 )) FFFFFF "Ostrost: white left of the box"
     expect_pixel $(( SCREEN_W - 1 )) $(( box_y - 1 )) FFFFFF "Ostrost: white above the box"
 
@@ -270,10 +213,7 @@ walk_ostrost() {
 
 walk_zkresleni() {
     local left
-    read -r x y <<<"$(entry_centre 840 5040 2700 420)"
-    click "$x" "$y"
-    wait_pixel 28 30 FFFFFF "Zkreslení opened over the menu"
-    wait_still "Zkreslení opened over the menu"
+    open_entry zkresleni "Zkreslení"
     # The text's box, 305 x 65 pixels, centred, its top at 104: black letters
     # on white and nothing between.
     left="$(awk -v t="$(( SCREEN_W * 15 ))" 'BEGIN { v = (t / 2 - 2287.5) / 15 + 0.5; f = int(v); if (f > v) f--; print f }')"
@@ -303,13 +243,7 @@ walk() {
     sleep 0.3
     wait_still "menu at start"
     keep_area menu 0 0 "$SCREEN_W" "$SCREEN_H"
-    # Laid out for this size: the photographed monitor keeps its place to the
-    # bottom-right corner, the quit picture's orange K stands in the top-right one.
-    local ink
-    ink="$(ink_box $(( SCREEN_W - 360 )) $(( SCREEN_H - 456 )) 316 410)"
-    [[ "$ink" == "$(( SCREEN_W - 349 )) $(( SCREEN_H - 445 )) 296 "* ]] ||
-        fail "$1: the photographed monitor's box is at ($ink), expected its top-left at ($(( SCREEN_W - 349 )),$(( SCREEN_H - 445 ))), 296 wide"
-    expect_pixel $(( SCREEN_W - 57 + 5 )) 7 FF6500 "$1: the quit picture's K at the right edge"
+    expect_menu_laid_out "$1"
 
     walk_barvy
     walk_zdroj
@@ -319,9 +253,7 @@ walk() {
     walk_ostrost
     walk_zkresleni
 
-    click $(( SCREEN_W - 28 )) 7
-    wait_exit "$1: the quit picture after the walk"
-    [[ "$APP_STATUS" == 0 ]] || fail "$1: the quit picture ended the program with status $APP_STATUS"
+    quit_by_picture "$1: the quit picture after the walk"
     [[ ! -s "$WORK/app.err" ]] || fail "$1: the program wrote to stderr: $(head -n 5 "$WORK/app.err")"
     stop_session
 }

@@ -34,9 +34,10 @@ expect_pixel $(( SCREEN_W - 57 + 5 )) 7 FF6500 "quit picture's orange K at the r
 
 # The hand over a menu entry, with its hot spot on the fingertip; the arrow
 # over the bare page.
-expect_pointer 142 245 hand "over the GEOMETRICKÉ CHYBY entry"
+menu_entry geometrie
+expect_pointer "$ENTRY_X" "$ENTRY_Y" hand "over the GEOMETRICKÉ CHYBY entry"
 expect_pointer 300 120 not-hand "over the bare page"
-expect_pointer 142 245 hand "back over the entry"
+expect_pointer "$ENTRY_X" "$ENTRY_Y" hand "back over the entry"
 
 # openbox binds Alt+F4 to its Close action, which sends WM_DELETE_WINDOW.
 xdotool key --clearmodifiers alt+F4 || fail "xdotool could not press Alt+F4"
