@@ -30,11 +30,7 @@ change_display_size 1024x768
 # The bottom-right circle follows the new corner.
 wait_pixel $(( SCREEN_W - 124 - 119 )) $(( SCREEN_H - 123 )) 000000 "the bottom-right circle after the change to 1024x768" 5000
 wait_still "Geometrie at 1024x768"
-expect_circle 122 127 "top-left circle at 1024x768"
-expect_circle $(( SCREEN_W - 124 )) 127 "top-right circle at 1024x768"
-expect_circle 122 $(( SCREEN_H - 123 )) "bottom-left circle at 1024x768"
-expect_circle $(( SCREEN_W - 124 )) $(( SCREEN_H - 123 )) "bottom-right circle at 1024x768"
-expect_circle $(( SCREEN_W / 2 - 1 )) $(( SCREEN_H / 2 + 2 )) "middle circle at 1024x768"
+expect_geometrie_circles "Geometrie at 1024x768"
 (( old_corner_x - 119 >= SCREEN_W )) || expect_pixel $(( old_corner_x - 119 )) 127 FFFFFF "no circle left at the old top-right place"
 
 click $(( SCREEN_W / 2 )) $(( SCREEN_H - 40 )) # the text, resting on the new bottom edge

@@ -22,7 +22,7 @@
 #     wait_window
 #     wait_menu "the menu at start"
 #     open_entry geometrie "Geometrie"
-#     expect_circle 122 127 "Geometrie: the top-left circle"
+#     expect_geometrie_circles "Geometrie"
 #     click $(( SCREEN_W / 2 )) $(( SCREEN_H - 40 ))
 #     wait_menu "the menu after Geometrie"
 #     quit_by_picture "the quit picture"
@@ -431,6 +431,16 @@ expect_circle() {
     expect_pixel $(( cx - 116 )) "$cy" FFFFFF "$what: white inside the left edge"
     expect_pixel "$cx" $(( cy - 121 )) FFFFFF "$what: white above the top"
     expect_pixel "$cx" $(( cy - 116 )) FFFFFF "$what: white inside the top"
+}
+
+# Geometrie's five circles laid out for the display's size, in the last
+# screenshot: one in each corner and one in the middle.
+expect_geometrie_circles() {
+    expect_circle 122 127 "$1: top-left circle"
+    expect_circle $(( SCREEN_W - 124 )) 127 "$1: top-right circle"
+    expect_circle 122 $(( SCREEN_H - 123 )) "$1: bottom-left circle"
+    expect_circle $(( SCREEN_W - 124 )) $(( SCREEN_H - 123 )) "$1: bottom-right circle"
+    expect_circle $(( SCREEN_W / 2 - 1 )) $(( SCREEN_H / 2 + 2 )) "$1: middle circle"
 }
 
 # The title bar's colour of the program's message box.

@@ -119,11 +119,7 @@ walk_pixely() {
 
 walk_geometrie() {
     open_entry geometrie "Geometrie"
-    expect_circle 122 127 "Geometrie: top-left circle"
-    expect_circle $(( SCREEN_W - 124 )) 127 "Geometrie: top-right circle"
-    expect_circle 122 $(( SCREEN_H - 123 )) "Geometrie: bottom-left circle"
-    expect_circle $(( SCREEN_W - 124 )) $(( SCREEN_H - 123 )) "Geometrie: bottom-right circle"
-    expect_circle $(( SCREEN_W / 2 - 1 )) $(( SCREEN_H / 2 + 2 )) "Geometrie: middle circle"
+    expect_geometrie_circles "Geometrie"
     # The dark blue text rests on the bottom edge, centred.
     [[ -n "$(colours_in $(( SCREEN_W / 2 - 220 )) $(( SCREEN_H - 57 )) 441 57 | grep -x 0000C0)" ]] ||
         fail "Geometrie: no dark blue text in its box at the bottom centre"
