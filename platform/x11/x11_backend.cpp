@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -46,8 +47,37 @@ int display_gone(Display*)
     std::_Exit(1);
 }
 
+// Every atom the back end names, asked for together in one round trip the
+// first time one is needed, rather than one round trip each at start.
+constexpr const char* k_atom_names[] = {
+    "UTF8_STRING",
+    "_NET_WM_NAME",
+    "_MOTIF_WM_HINTS",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_WM_BYPASS_COMPOSITOR",
+    "_NET_WM_PID",
+    "_NET_WM_ICON",
+    "WM_PROTOCOLS",
+    "WM_DELETE_WINDOW",
+};
+
 Atom atom(Display* display, const char* name)
 {
+    constexpr int count = static_cast<int>(std::size(k_atom_names));
+    // Atoms belong to the server and outlive any one connection to it.
+    static Display* interned_on = nullptr;
+    static Atom atoms[count];
+    if (interned_on != display && XInternAtoms(display, const_cast<char**>(k_atom_names), count, False, atoms))
+        interned_on = display;
+    for (int i = 0; interned_on == display && i < count; ++i) {
+        if (std::strcmp(name, k_atom_names[i]) == 0)
+            return atoms[i];
+    }
     return XInternAtom(display, name, False);
 }
 

@@ -89,47 +89,83 @@ void X11Presenter::free_buffers()
 
 bool X11Presenter::make_buffers()
 {
+    if (m_use_shm)
+        m_use_shm = attach_shared_buffers();
+    if (m_use_shm)
+        return true;
     for (auto& buffer : m_buffers) {
-        buffer = std::make_unique<Buffer>();
-        if (m_use_shm) {
-            buffer->image = XShmCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, nullptr, &buffer->shm, k_buffer_pixels, 1);
-            if (buffer->image && buffer->image->bits_per_pixel == 32) {
-                buffer->shm.shmid = shmget(IPC_PRIVATE, k_buffer_bytes, IPC_CREAT | 0600);
-                void* address = buffer->shm.shmid >= 0 ? shmat(buffer->shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
-                if (address != reinterpret_cast<void*>(-1)) {
-                    buffer->shm.shmaddr = buffer->image->data = static_cast<char*>(address);
-                    buffer->shm.readOnly = False;
-                    // A server on another machine cannot attach our memory; that shows as an X error.
-                    g_attach_failed = false;
-                    auto previous = XSetErrorHandler(note_attach_failure);
-                    XShmAttach(m_display, &buffer->shm);
-                    XSync(m_display, False);
-                    XSetErrorHandler(previous);
-                    // Marked for removal once both sides hold it, so it never outlives the program.
-                    shmctl(buffer->shm.shmid, IPC_RMID, nullptr);
-                    buffer->attached = !g_attach_failed;
-                    if (buffer->attached)
-                        continue;
-                    shmdt(address);
-                } else if (buffer->shm.shmid >= 0) {
-                    shmctl(buffer->shm.shmid, IPC_RMID, nullptr);
-                }
-            }
-            if (buffer->image) {
-                buffer->image->data = nullptr;
-                XDestroyImage(buffer->image);
-                buffer->image = nullptr;
-            }
-            m_use_shm = false;
-        }
         // Without shared memory the pixels travel over the connection, copied
         // out as each request is made, so the buffer is free again at once.
+        buffer = std::make_unique<Buffer>();
         buffer->own.assign(k_buffer_pixels, 0);
         buffer->image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0, reinterpret_cast<char*>(buffer->own.data()), k_buffer_pixels, 1, 32, 0);
         if (!buffer->image || buffer->image->bits_per_pixel != 32)
             return false;
     }
     return true;
+}
+
+bool X11Presenter::attach_shared_buffers()
+{
+    bool made = true;
+    for (auto& buffer : m_buffers) {
+        buffer = std::make_unique<Buffer>();
+        buffer->shm.shmid = -1;
+        buffer->image = XShmCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, nullptr, &buffer->shm, k_buffer_pixels, 1);
+        if (!buffer->image || buffer->image->bits_per_pixel != 32) {
+            made = false;
+            break;
+        }
+        buffer->shm.shmid = shmget(IPC_PRIVATE, k_buffer_bytes, IPC_CREAT | 0600);
+        void* address = buffer->shm.shmid >= 0 ? shmat(buffer->shm.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+        if (address == reinterpret_cast<void*>(-1)) {
+            made = false;
+            break;
+        }
+        buffer->shm.shmaddr = buffer->image->data = static_cast<char*>(address);
+        buffer->shm.readOnly = False;
+    }
+    // A server on another machine cannot attach our memory; that shows as an
+    // X error. All are attached before the one round trip that tells.
+    g_attach_failed = false;
+    auto previous = XSetErrorHandler(note_attach_failure);
+    for (auto& buffer : m_buffers) {
+        if (made && buffer && buffer->shm.shmaddr)
+            XShmAttach(m_display, &buffer->shm);
+    }
+    XSync(m_display, False);
+    made = made && !g_attach_failed;
+    for (auto& buffer : m_buffers) {
+        if (!buffer)
+            continue;
+        // Marked for removal once both sides hold it, so it never outlives the program.
+        if (buffer->shm.shmid >= 0)
+            shmctl(buffer->shm.shmid, IPC_RMID, nullptr);
+        buffer->attached = made;
+    }
+    if (made) {
+        XSetErrorHandler(previous);
+        return true;
+    }
+    // Whatever did attach is let go again before the memory is.
+    for (auto& buffer : m_buffers) {
+        if (buffer && buffer->shm.shmaddr)
+            XShmDetach(m_display, &buffer->shm);
+    }
+    XSync(m_display, False);
+    XSetErrorHandler(previous);
+    for (auto& buffer : m_buffers) {
+        if (!buffer)
+            continue;
+        if (buffer->shm.shmaddr)
+            shmdt(buffer->shm.shmaddr);
+        if (buffer->image) {
+            buffer->image->data = nullptr;
+            XDestroyImage(buffer->image);
+        }
+        buffer.reset();
+    }
+    return false;
 }
 
 X11Presenter::Piece X11Presenter::take(int width, int rows)

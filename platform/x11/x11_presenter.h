@@ -39,6 +39,7 @@ private:
     };
     X11Presenter(Display* display, Window window, Visual* visual, int depth);
     bool make_buffers();
+    bool attach_shared_buffers();
     void free_buffers();
     // Room for up to rows rows of width pixels in the buffer in use, or the next one once it is free.
     Piece take(int width, int rows);
