@@ -3,8 +3,8 @@
 # program, stripped, answering --version; the desktop entry and the AppStream
 # description, both valid; the icons, each the very pixels of the program
 # icon's 32-bit image of its size; the manual page, clean under mandoc's
-# lint; the licences. Then installs again with one built file missing, which
-# must stop before anything is copied.
+# lint and groff's warnings; the licences. Then installs again with one built
+# file missing, which must stop before anything is copied.
 # Usage: check_install.sh build-folder source-folder
 set -uo pipefail
 build="$1"
@@ -57,6 +57,9 @@ done
 manual="$prefix/share/man/man1/lumetra.1.gz"
 [[ -f "$manual" ]] || fail "share/man/man1/lumetra.1.gz is missing"
 out="$(gzip -dc "$manual" | mandoc -T lint -W warning 2>&1)" && [[ -z "$out" ]] || fail "mandoc -T lint: $out"
+for device in ps utf8; do
+    out="$(gzip -dc "$manual" | groff -T "$device" -man -ww -z 2>&1)" && [[ -z "$out" ]] || fail "groff -T $device -man -ww: $out"
+done
 
 doc="$prefix/share/doc/lumetra"
 cmp -s "$doc/LICENSE" "$source_dir/LICENSE" || fail "share/doc/lumetra/LICENSE is missing or not the program's licence"
