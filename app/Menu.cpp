@@ -18,30 +18,30 @@ namespace {
 
 std::array<ControlDesign, 12> design()
 {
-    auto entry = [](std::string_view name, Twips left, Twips top, Twips width, Twips height, std::string_view file) {
-        return ControlDesign { .name = name, .kind = DesignKind::Picture, .box = { left, top, width, height }, .picture = pictures::bitmap(file), .pointer = Pointer::Custom };
+    auto entry = [](PictureId id, Twips left, Twips top, Twips width, Twips height, asset::Name file) {
+        return ControlDesign { .id = id, .box = { left, top, width, height }, .picture = pictures::bitmap(file), .pointer = Pointer::Custom };
     };
     // Stored order: the first control lies on top and takes the click.
     return { {
-        { .name = "Label1", .kind = DesignKind::Label, .box = { 120, 8400, 11655, 615 }, .caption = Menu::k_advisory_text, .colour = Colour::from_bgr(0x00C000), .font = fonts::label },
-        { .name = "Image11", .kind = DesignKind::Picture, .box = { 11040, 0, 855, 225 }, .picture = pictures::bitmap("shell/menu_konec.bmp"), .stretched = true, .pointer = Pointer::Custom },
-        entry("Image10", 840, 7440, 2685, 390, "shell/menu_konvergence.bmp"),
-        entry("Image9", 840, 6720, 2145, 360, "shell/menu_ostrost.bmp"),
-        entry("Image8", 840, 5880, 2235, 405, "shell/menu_pixely.bmp"),
-        entry("Image7", 840, 5040, 2700, 420, "shell/menu_zkresleni.bmp"),
-        entry("Image6", 840, 4320, 1575, 330, "shell/menu_zdroj.bmp"),
-        entry("Image5", 840, 3480, 2580, 405, "shell/menu_geometrie.bmp"),
-        entry("Image4", 840, 2760, 1425, 345, "shell/menu_barvy.bmp"),
-        { .name = "Image3", .kind = DesignKind::Picture, .box = { 6480, 720, 3510, 420 }, .picture = pictures::bitmap("shell/title.bmp") },
-        entry("Image2", 240, 240, 3090, 900, "shell/logo.bmp"),
-        { .name = "Image1", .kind = DesignKind::Picture, .box = { 6600, 2160, 4740, 6810 }, .picture = pictures::bitmap("shell/monitor.bmp") },
+        { .id = Menu::Label1, .box = { 120, 8400, 11655, 615 }, .caption = Menu::k_advisory_text, .colour = Colour::from_bgr(0x00C000), .font = fonts::label },
+        { .id = Menu::Image11, .box = { 11040, 0, 855, 225 }, .picture = pictures::bitmap(asset::shell_menu_konec_bmp), .stretched = true, .pointer = Pointer::Custom },
+        entry(Menu::Image10, 840, 7440, 2685, 390, asset::shell_menu_konvergence_bmp),
+        entry(Menu::Image9, 840, 6720, 2145, 360, asset::shell_menu_ostrost_bmp),
+        entry(Menu::Image8, 840, 5880, 2235, 405, asset::shell_menu_pixely_bmp),
+        entry(Menu::Image7, 840, 5040, 2700, 420, asset::shell_menu_zkresleni_bmp),
+        entry(Menu::Image6, 840, 4320, 1575, 330, asset::shell_menu_zdroj_bmp),
+        entry(Menu::Image5, 840, 3480, 2580, 405, asset::shell_menu_geometrie_bmp),
+        entry(Menu::Image4, 840, 2760, 1425, 345, asset::shell_menu_barvy_bmp),
+        { .id = Menu::Image3, .box = { 6480, 720, 3510, 420 }, .picture = pictures::bitmap(asset::shell_title_bmp) },
+        entry(Menu::Image2, 240, 240, 3090, 900, asset::shell_logo_bmp),
+        { .id = Menu::Image1, .box = { 6600, 2160, 4740, 6810 }, .picture = pictures::bitmap(asset::shell_monitor_bmp) },
     } };
 }
 
 const Image& program_icon()
 {
     // The window shows the largest full-colour image of the program icon.
-    const auto& images = pictures::icon("shell/lumetra.ico");
+    const auto& images = pictures::icon(asset::shell_lumetra_ico);
     const IconEntry* best = &images.front();
     for (const IconEntry& entry : images) {
         if (entry.bits_per_pixel > best->bits_per_pixel || (entry.bits_per_pixel == best->bits_per_pixel && entry.image.width > best->image.width))
@@ -54,19 +54,19 @@ const Image& program_icon()
 
 Menu::Menu(Desktop& desktop)
     : TestScreen(desktop, { .name = "Menu", .width = 12000, .height = 9000, .icon = &program_icon() }, design())
-    , m_label1(label("Label1"))
-    , m_image1(picture("Image1"))
-    , m_image11(picture("Image11"))
+    , m_label1(control(Label1))
+    , m_image1(control(Image1))
+    , m_image11(control(Image11))
 {
-    picture("Image4").on_click = [this] { this->desktop().show<Barvy>(this); };
-    picture("Image5").on_click = [this] { this->desktop().show<Geometrie>(this); };
-    picture("Image6").on_click = [this] { this->desktop().show<Zdroj>(this); };
-    picture("Image7").on_click = [this] { this->desktop().show<Zkreslení>(this); };
-    picture("Image8").on_click = [this] { this->desktop().show<Pixely>(this); };
-    picture("Image9").on_click = [this] { this->desktop().show<Ostrost>(this); };
-    picture("Image10").on_click = [this] { this->desktop().show<Konvergence>(this); };
+    control(Image4).on_click = [this] { this->desktop().show<Barvy>(this); };
+    control(Image5).on_click = [this] { this->desktop().show<Geometrie>(this); };
+    control(Image6).on_click = [this] { this->desktop().show<Zdroj>(this); };
+    control(Image7).on_click = [this] { this->desktop().show<Zkreslení>(this); };
+    control(Image8).on_click = [this] { this->desktop().show<Pixely>(this); };
+    control(Image9).on_click = [this] { this->desktop().show<Ostrost>(this); };
+    control(Image10).on_click = [this] { this->desktop().show<Konvergence>(this); };
     m_image11.on_click = [this] { this->desktop().end_program(); };
-    picture("Image2").on_click = [this] { this->desktop().open_url(version::k_maker_url); };
+    control(Image2).on_click = [this] { this->desktop().open_url(version::k_maker_url); };
 }
 
 void Menu::on_resize()

@@ -44,6 +44,14 @@ void Control::damage_drawn()
         m_screen.damage(drawn_rect());
 }
 
+void Control::set_pointer(Pointer pointer)
+{
+    if (m_pointer != pointer) {
+        m_pointer = pointer;
+        m_screen.pointer_changed();
+    }
+}
+
 Outcome Control::set_visible(bool visible)
 {
     if (auto alive = check_alive(); !alive)
@@ -163,20 +171,15 @@ Line::Line(Screen& screen, std::string name)
 {
 }
 
-void Line::set_ends(Twips x1, Twips y1, Twips x2, Twips y2)
+void Line::set_ends(const LineEnds& ends)
 {
-    change([&] {
-        m_x1 = x1;
-        m_y1 = y1;
-        m_x2 = x2;
-        m_y2 = y2;
-    });
+    change([&] { m_ends = ends; });
 }
 
 PixelRect Line::drawn_rect() const
 {
     // Every pixel from one end up to the other, which the box of both ends holds.
-    int x1 = to_pixel(m_x1), y1 = to_pixel(m_y1), x2 = to_pixel(m_x2), y2 = to_pixel(m_y2);
+    int x1 = to_pixel(m_ends.x1), y1 = to_pixel(m_ends.y1), x2 = to_pixel(m_ends.x2), y2 = to_pixel(m_ends.y2);
     return { std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1 };
 }
 

@@ -14,10 +14,21 @@ namespace platform {
 
 class Screen;
 
+// What a row of a screen's design makes. Timers are rows of the design too,
+// though they draw nothing and take no clicks.
 enum class ControlKind {
     Label,
     Picture,
     Line,
+    Timer,
+};
+
+// A line's two end points, in twips from the screen's top-left corner.
+struct LineEnds {
+    Twips x1 = 0;
+    Twips y1 = 0;
+    Twips x2 = 0;
+    Twips y2 = 0;
 };
 
 // A windowless control drawn by its screen. Positions are twips from the
@@ -43,7 +54,8 @@ public:
     Outcome set_top(Twips top);
 
     Pointer pointer() const { return m_pointer; }
-    void set_pointer(Pointer pointer) { m_pointer = pointer; }
+    // The pointer shows over the control at once; nothing is drawn again.
+    void set_pointer(Pointer pointer);
 
     // The pixels it covers, for drawing and for clicks alike.
     PixelRect pixel_rect() const { return to_pixel_rect(left(), top(), width(), height()); }
@@ -130,17 +142,14 @@ class Line final : public Control {
 public:
     Line(Screen& screen, std::string name);
 
-    void set_ends(Twips x1, Twips y1, Twips x2, Twips y2);
-    Twips x1() const { return m_x1; }
-    Twips y1() const { return m_y1; }
-    Twips x2() const { return m_x2; }
-    Twips y2() const { return m_y2; }
+    void set_ends(const LineEnds& ends);
+    const LineEnds& ends() const { return m_ends; }
     // Lines take no clicks.
     bool hit(int, int) const override { return false; }
     PixelRect drawn_rect() const override;
 
 private:
-    Twips m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
+    LineEnds m_ends;
 };
 
 // A timer of its screen: once enabled, it ticks every interval, the first

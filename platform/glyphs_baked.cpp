@@ -3,6 +3,9 @@
 
 #include "platform/decode/byte_reader.h"
 #include "platform/glyphs.h"
+#include "platform/text.h"
+
+#include "embedded/glyph_atlas.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +13,6 @@
 #include <memory>
 #include <string>
 
-std::span<const std::uint8_t> embedded_glyph_atlas(std::string_view key);
 
 namespace platform {
 
@@ -39,12 +41,6 @@ std::string hex_codepoint(std::uint32_t codepoint)
     char text[16];
     std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(codepoint));
     return text;
-}
-
-std::string name_of(const FontSpec& font)
-{
-    return std::string(font.face == Face::Bold ? "bold " : "regular ") + std::to_string(font.pixel_size) + " px "
-        + (font.smoothing == Smoothing::Monochrome ? "monochrome" : "grey-scale");
 }
 
 struct GlyphRecord {
@@ -198,7 +194,7 @@ Decoded<GlyphAtlas> parse_glyph_atlas(std::span<const std::uint8_t> bytes)
 
 std::span<const std::uint8_t> built_in_glyph_atlas()
 {
-    return embedded_glyph_atlas("text/glyphs.bin");
+    return glyph_atlas::bytes(glyph_atlas::text_glyphs_bin);
 }
 
 GlyphSource& baked_glyph_source(const FontSpec& font)

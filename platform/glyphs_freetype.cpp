@@ -4,6 +4,8 @@
 
 #include "platform/glyphs.h"
 
+#include "embedded/font_file.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -14,21 +16,19 @@
 #include <tuple>
 #include <unordered_map>
 
-std::span<const std::uint8_t> embedded_font(std::string_view key);
-
 namespace platform {
 
 namespace {
 
-std::string_view file_of(Face face)
+font_file::Name file_of(Face face)
 {
     switch (face) {
     case Face::Bold:
-        return "liberation2/LiberationSans-Bold.ttf";
+        return font_file::liberation2_LiberationSans_Bold_ttf;
     case Face::Regular:
-        return "liberation2/LiberationSans-Regular.ttf";
+        return font_file::liberation2_LiberationSans_Regular_ttf;
     }
-    return "liberation2/LiberationSans-Regular.ttf";
+    return font_file::liberation2_LiberationSans_Regular_ttf;
 }
 
 class FontInstance final : public GlyphSource {
@@ -36,7 +36,7 @@ public:
     explicit FontInstance(const FontSpec& font)
         : m_font(font)
     {
-        std::span<const std::uint8_t> data = embedded_font(file_of(font.face));
+        std::span<const std::uint8_t> data = font_file::bytes(file_of(font.face));
         if (data.empty() || FT_New_Memory_Face(library(), data.data(), static_cast<FT_Long>(data.size()), 0, &m_face) != 0
             || FT_Set_Pixel_Sizes(m_face, 0, static_cast<FT_UInt>(font.pixel_size)) != 0) {
             // The faces are part of the program; failing here means a broken build.

@@ -100,7 +100,7 @@ void MessageBox::draw(const Framebuffer& target) const
     outline_rect(target, box, k_outline);
     fill_rect(target, { box.left, box.top + k_title_height - 1, box.right, box.top + k_title_height }, k_outline);
     PixelRect title_clip { box.left + 1, box.top + 1, box.right - 1, box.top + k_title_height - 1 };
-    draw_text(target, title_clip, k_title_font, m_title_layout, box.left + 8, box.top + (k_title_height - m_title_layout.line_height) / 2, Colour::from_bgr(k_title_text));
+    draw_text(target, title_clip, k_title_font, m_title_layout, box.left + 8, box.top + (k_title_height - m_title_layout.line_height) / 2, Colour::from_rgb(k_title_text));
 
     // The question icon: a disc with a question mark, hard-edged so its outline stays crisp.
     int icon_x = box.left + k_margin, icon_y = box.top + k_title_height + k_margin;
@@ -115,18 +115,18 @@ void MessageBox::draw(const Framebuffer& target) const
     }
     TextLayout mark = layout_text(k_mark_font, k_mark, k_icon_size);
     int mark_width = mark.lines.empty() ? 0 : mark.lines.front().width;
-    draw_text(target, icon_clip, k_mark_font, mark, icon_x + (k_icon_size - mark_width) / 2, icon_y + (k_icon_size - mark.line_height) / 2, Colour::from_bgr(0xFFFFFF));
+    draw_text(target, icon_clip, k_mark_font, mark, icon_x + (k_icon_size - mark_width) / 2, icon_y + (k_icon_size - mark.line_height) / 2, colours::white);
 
     int text_x = icon_x + k_icon_size + k_margin;
     PixelRect text_clip { text_x, icon_y, box.right - k_margin + 1, ok_button().top };
-    draw_text(target, text_clip, k_text_font, m_text_layout, text_x, icon_y, Colour::from_bgr(0x000000));
+    draw_text(target, text_clip, k_text_font, m_text_layout, text_x, icon_y, colours::black);
 
     PixelRect button = ok_button();
     fill_rect(target, button, m_ok_pressed ? k_button_pressed : k_button_face);
     outline_rect(target, button, k_outline);
     TextLayout ok = layout_text(k_text_font, k_button_caption, k_button_width);
     int ok_width = ok.lines.empty() ? 0 : ok.lines.front().width;
-    draw_text(target, button, k_text_font, ok, button.left + (k_button_width - ok_width) / 2, button.top + (k_button_height - ok.line_height) / 2, Colour::from_bgr(0x000000));
+    draw_text(target, button, k_text_font, ok, button.left + (k_button_width - ok_width) / 2, button.top + (k_button_height - ok.line_height) / 2, colours::black);
 }
 
 }

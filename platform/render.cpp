@@ -42,10 +42,12 @@ void draw_control(const Framebuffer& target, const Control& control)
         return;
     }
     case ControlKind::Line: {
-        const auto& line = static_cast<const Line&>(control);
-        draw_line(target, to_pixel(line.x1()), to_pixel(line.y1()), to_pixel(line.x2()), to_pixel(line.y2()), 0x000000);
+        const LineEnds& ends = static_cast<const Line&>(control).ends();
+        draw_line(target, to_pixel(ends.x1), to_pixel(ends.y1), to_pixel(ends.x2), to_pixel(ends.y2), 0x000000);
         return;
     }
+    case ControlKind::Timer: // no control is one
+        return;
     }
 }
 

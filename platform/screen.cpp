@@ -18,9 +18,9 @@ Screen::Screen(Desktop& desktop, const ScreenDesign& design, std::span<const Con
     , m_icon(design.icon)
 {
     for (const ControlDesign& row : controls) {
-        std::string name(row.name);
-        switch (row.kind) {
-        case DesignKind::Label: {
+        std::string name(row.id.name);
+        switch (row.id.kind) {
+        case ControlKind::Label: {
             auto label = std::make_unique<Label>(*this, name);
             label->set_font(row.font);
             label->set_colour(row.colour);
@@ -29,7 +29,7 @@ Screen::Screen(Desktop& desktop, const ScreenDesign& design, std::span<const Con
             m_controls.push_back(std::move(label));
             break;
         }
-        case DesignKind::Picture: {
+        case ControlKind::Picture: {
             if (!row.picture.image) {
                 std::fprintf(stderr, "lumetra: %s of %s has no picture\n", name.c_str(), m_name.c_str());
                 std::abort();
@@ -40,23 +40,25 @@ Screen::Screen(Desktop& desktop, const ScreenDesign& design, std::span<const Con
             m_controls.push_back(std::move(picture));
             break;
         }
-        case DesignKind::Line: {
+        case ControlKind::Line: {
             auto line = std::make_unique<Line>(*this, name);
-            line->set_ends(row.box.left, row.box.top, row.box.width, row.box.height);
+            line->set_ends(row.ends);
             m_controls.push_back(std::move(line));
             break;
         }
-        case DesignKind::Timer:
+        case ControlKind::Timer:
             m_timers.push_back(std::make_unique<Timer>(*this, name, row.interval));
+            m_rows.push_back({ nullptr, m_timers.back().get() });
             continue;
         }
         Control& control = *m_controls.back();
-        if (row.kind != DesignKind::Line) {
+        if (row.id.kind != ControlKind::Line) {
             control.m_left = row.box.left;
             control.m_top = row.box.top;
         }
         control.m_visible = row.visible;
         control.m_pointer = row.pointer;
+        m_rows.push_back({ &control, nullptr });
     }
 }
 
@@ -82,7 +84,15 @@ Twips Screen::height() const
 
 void Screen::set_pointer(Pointer pointer)
 {
-    m_pointer = pointer;
+    if (m_pointer != pointer) {
+        m_pointer = pointer;
+        pointer_changed();
+    }
+}
+
+void Screen::pointer_changed()
+{
+    m_desktop.update_pointer();
 }
 
 void Screen::show_owner()
@@ -125,38 +135,15 @@ void Screen::damage_all()
         m_desktop.damage_all();
 }
 
-Control& Screen::find(std::string_view name, ControlKind kind) const
+const Screen::Row& Screen::checked_row(std::size_t index, RowId expected) const
 {
-    for (const auto& control : m_controls) {
-        if (control->name() == name && control->kind() == kind)
-            return *control;
+    if (index < m_rows.size()) {
+        const Row& row = m_rows[index];
+        if (row.timer ? expected.kind == ControlKind::Timer && row.timer->name() == expected.name
+                      : row.control->kind() == expected.kind && row.control->name() == expected.name)
+            return row;
     }
-    std::fprintf(stderr, "lumetra: the design of %s has no %.*s of that kind\n", m_name.c_str(), static_cast<int>(name.size()), name.data());
-    std::abort();
-}
-
-Label& Screen::label(std::string_view name) const
-{
-    return static_cast<Label&>(find(name, ControlKind::Label));
-}
-
-Picture& Screen::picture(std::string_view name) const
-{
-    return static_cast<Picture&>(find(name, ControlKind::Picture));
-}
-
-Line& Screen::line(std::string_view name) const
-{
-    return static_cast<Line&>(find(name, ControlKind::Line));
-}
-
-Timer& Screen::timer(std::string_view name) const
-{
-    for (const auto& timer : m_timers) {
-        if (timer->name() == name)
-            return *timer;
-    }
-    std::fprintf(stderr, "lumetra: the design of %s has no timer %.*s\n", m_name.c_str(), static_cast<int>(name.size()), name.data());
+    std::fprintf(stderr, "lumetra: the design of %s does not hold %.*s at row %zu\n", m_name.c_str(), static_cast<int>(expected.name.size()), expected.name.data(), index);
     std::abort();
 }
 

@@ -8,13 +8,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
 
 class Desktop;
 
-// A box in twips; a line stores its end points (x1, y1, x2, y2) here instead.
+// A control's box in twips: its top-left corner and its size.
 struct Box {
     Twips left = 0;
     Twips top = 0;
@@ -40,19 +41,49 @@ struct PictureRef {
     }
 };
 
-enum class DesignKind {
-    Label,
-    Picture,
-    Line,
-    Timer,
+// What a row of a design is: its name and its kind.
+struct RowId {
+    std::string_view name;
+    ControlKind kind = ControlKind::Label;
 };
+
+template<typename C>
+constexpr ControlKind kind_of()
+{
+    if constexpr (std::is_same_v<C, Label>)
+        return ControlKind::Label;
+    else if constexpr (std::is_same_v<C, Picture>)
+        return ControlKind::Picture;
+    else if constexpr (std::is_same_v<C, Line>)
+        return ControlKind::Line;
+    else {
+        static_assert(std::is_same_v<C, Timer>, "a design row is a label, a picture, a line or a timer");
+        return ControlKind::Timer;
+    }
+}
+
+// A row of a screen's design as its code names it: the row's place in the
+// stored order, its name and, in the type, its kind. A screen declares one
+// constant for each row, so that a misspelt name or a label taken for a
+// picture is a compile error, and reaches its controls through them.
+template<typename C>
+struct ControlId {
+    std::size_t index;
+    std::string_view name;
+
+    constexpr operator RowId() const { return { name, kind_of<C>() }; }
+};
+using LabelId = ControlId<Label>;
+using PictureId = ControlId<Picture>;
+using LineId = ControlId<Line>;
+using TimerId = ControlId<Timer>;
 
 // One row of a screen's design, in stored order: the first row lies on top
 // and takes the click.
 struct ControlDesign {
-    std::string_view name;
-    DesignKind kind = DesignKind::Label;
-    Box box;
+    RowId id;
+    Box box; // for a line, its ends below instead
+    LineEnds ends = {};
     std::string_view caption = {};
     Colour colour = colours::black;
     FontSpec font = {};
@@ -98,6 +129,7 @@ public:
     Twips height() const;
 
     Pointer pointer() const { return m_pointer; }
+    // The pointer shows over the screen at once; nothing is drawn again.
     void set_pointer(Pointer pointer);
 
     Screen* owner() const { return m_owner; }
@@ -116,6 +148,17 @@ public:
     // The topmost visible control at a pixel, or null for the screen itself.
     Control* control_at(int x, int y) const;
 
+    // A row of the design by its constant.
+    template<typename C>
+    C& control(ControlId<C> id) const
+    {
+        const Row& row = checked_row(id.index, id);
+        if constexpr (std::is_same_v<C, Timer>)
+            return *row.timer;
+        else
+            return static_cast<C&>(*row.control);
+    }
+
     // Events.
     virtual void on_resize() { }
     virtual void on_click() { }
@@ -125,17 +168,18 @@ public:
     // Marks pixels of the screen as changed; they matter only while it lies on top.
     void damage(const PixelRect& rect);
     void damage_all();
-
-protected:
-    // Typed look-ups for handlers, done once when the screen is built; a name
-    // that the design does not hold is a programming error and stops the program.
-    Label& label(std::string_view name) const;
-    Picture& picture(std::string_view name) const;
-    Line& line(std::string_view name) const;
-    Timer& timer(std::string_view name) const;
+    // Shows the pointer the screen or a control now asks for.
+    void pointer_changed();
 
 private:
-    Control& find(std::string_view name, ControlKind kind) const;
+    // What a row of the design made.
+    struct Row {
+        Control* control = nullptr;
+        Timer* timer = nullptr;
+    };
+    // The row at a constant's place; a design table out of step with the
+    // screen's constants stops the program when the screen is first built.
+    const Row& checked_row(std::size_t index, RowId expected) const;
 
     Desktop& m_desktop;
     std::string m_name;
@@ -149,6 +193,7 @@ private:
     bool m_open = true;
     std::vector<std::unique_ptr<Control>> m_controls;
     std::vector<std::unique_ptr<Timer>> m_timers;
+    std::vector<Row> m_rows; // the design's rows, in stored order
 
     friend class Desktop;
 };

@@ -4,6 +4,12 @@
 
 namespace platform {
 
+std::string name_of(const FontSpec& font)
+{
+    return std::string(font.face == Face::Bold ? "bold " : "regular ") + std::to_string(font.pixel_size) + " px "
+        + (font.smoothing == Smoothing::Monochrome ? "monochrome" : "grey-scale");
+}
+
 GlyphSource& glyph_source(const FontSpec& font)
 {
     return baked_glyph_source(font);

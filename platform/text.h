@@ -35,6 +35,9 @@ struct FontSpec {
     bool operator==(const FontSpec&) const = default;
 };
 
+// A font as messages name it: "bold 13 px grey-scale".
+std::string name_of(const FontSpec& font);
+
 // The text broken into lines that fit a width, with each glyph's pen position.
 struct TextLayout {
     struct Glyph {

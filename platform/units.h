@@ -35,6 +35,8 @@ struct Colour {
     constexpr std::uint32_t xrgb() const { return (std::uint32_t { red() } << 16) | (std::uint32_t { green() } << 8) | blue(); }
 
     static constexpr Colour from_bgr(std::uint32_t value) { return { value & 0xFFFFFFu }; }
+    // From the framebuffer's order, 0x00RRGGBB.
+    static constexpr Colour from_rgb(std::uint32_t value) { return { ((value & 0xFFu) << 16) | (value & 0xFF00u) | ((value >> 16) & 0xFFu) }; }
 };
 
 namespace colours {

@@ -24,7 +24,7 @@ using testing_support::Program;
 
 Barvy& open_barvy(Program& program)
 {
-    return program.open_from_menu<Barvy>("Image4");
+    return program.open_from_menu<Barvy>(Menu::Image4);
 }
 
 PixelRect whole(const Program& program)
@@ -35,7 +35,7 @@ PixelRect whole(const Program& program)
 
 ::testing::AssertionResult chart_shown_centred(const Program& program, const Barvy& barvy)
 {
-    const platform::Picture& image1 = picture_of(barvy, "Image1");
+    const platform::Picture& image1 = control(barvy, Barvy::Image1);
     if (!image1.visible())
         return ::testing::AssertionFailure() << "the chart is hidden";
     const PixelRect box = image1.pixel_rect();
@@ -58,12 +58,12 @@ TEST(Barvy, CentresTheChartBothWaysWhileItIsHidden)
         SCOPED_TRACE(std::to_string(c.display.width) + " x " + std::to_string(c.display.height));
         Program program(c.display);
         const Barvy& barvy = open_barvy(program);
-        const platform::Control& image1 = control(barvy, "Image1");
+        const platform::Control& image1 = control(barvy, Barvy::Image1);
         EXPECT_FALSE(image1.visible());
         EXPECT_DOUBLE_EQ(image1.left(), c.left);
         EXPECT_DOUBLE_EQ(image1.top(), c.top);
         // The chart and the banner are equally wide, so their left edges coincide.
-        EXPECT_DOUBLE_EQ(control(barvy, "Image2").left(), c.left);
+        EXPECT_DOUBLE_EQ(control(barvy, Barvy::Image2).left(), c.left);
     }
 }
 
@@ -72,8 +72,8 @@ TEST(Barvy, RunsTheWholeSequenceAndReturnsToTheMenu)
     Program program({ 800, 600 });
     const testing_support::Frame menu = testing_support::snapshot(program);
     Barvy& barvy = open_barvy(program);
-    const PixelRect banner = control(barvy, "Image2").pixel_rect();
-    const platform::Image& banner_picture = *picture_of(barvy, "Image2").image();
+    const PixelRect banner = control(barvy, Barvy::Image2).pixel_rect();
+    const platform::Image& banner_picture = *control(barvy, Barvy::Image2).image();
 
     // White with the panel: the frame and the arrow of the banner are drawn.
     EXPECT_TRUE(pixel_is(program, 0, 0, 0xFFFFFF));
@@ -84,10 +84,10 @@ TEST(Barvy, RunsTheWholeSequenceAndReturnsToTheMenu)
     // Beside the arrow nothing starts, however long the user waits.
     program.click_at(banner.left + 657, banner.top + 132);
     program.advance(9000ms);
-    EXPECT_TRUE(control(barvy, "Image2").visible());
+    EXPECT_TRUE(control(barvy, Barvy::Image2).visible());
     EXPECT_EQ(barvy.background(), platform::colours::white);
 
-    program.click_control(control(barvy, "Label3"));
+    program.click_control(control(barvy, Barvy::Label3));
     for (const char* name : { "Label1", "Label2", "Label3", "Image2" })
         EXPECT_FALSE(control(barvy, name).visible()) << name;
     EXPECT_TRUE(area_is(program, whole(program), 0xFFFFFF));
@@ -112,7 +112,7 @@ TEST(Barvy, RunsTheWholeSequenceAndReturnsToTheMenu)
         program.advance(1ms);
         ASSERT_EQ(program.find<Barvy>(), &barvy);
         EXPECT_TRUE(area_is(program, whole(program), step.rgb));
-        EXPECT_FALSE(control(barvy, "Image1").visible());
+        EXPECT_FALSE(control(barvy, Barvy::Image1).visible());
         previous = step.rgb;
     }
 
@@ -120,7 +120,7 @@ TEST(Barvy, RunsTheWholeSequenceAndReturnsToTheMenu)
     ASSERT_EQ(program.find<Barvy>(), &barvy);
     EXPECT_EQ(barvy.background(), platform::colours::white);
     EXPECT_TRUE(chart_shown_centred(program, barvy));
-    const PixelRect chart = control(barvy, "Image1").pixel_rect();
+    const PixelRect chart = control(barvy, Barvy::Image1).pixel_rect();
     EXPECT_EQ(chart.left, 66);
     EXPECT_EQ(chart.top, 214);
     EXPECT_TRUE(area_is(program, { 0, 0, 800, chart.top }, 0xFFFFFF));
@@ -139,15 +139,15 @@ TEST(Barvy, ResizesDuringTheRunRecentreTheChartAndKeepTheColour)
 {
     Program program({ 800, 600 });
     Barvy& barvy = open_barvy(program);
-    program.click_control(control(barvy, "Label3"));
+    program.click_control(control(barvy, Barvy::Label3));
     program.advance(3000ms);
 
     program.resize(1024, 768);
     EXPECT_TRUE(area_is(program, whole(program), 0x0000FF));
-    EXPECT_DOUBLE_EQ(control(barvy, "Image1").left(), 2670);
-    EXPECT_DOUBLE_EQ(control(barvy, "Image1").top(), 4470);
-    EXPECT_FALSE(control(barvy, "Image1").visible());
-    EXPECT_FALSE(control(barvy, "Image2").visible());
+    EXPECT_DOUBLE_EQ(control(barvy, Barvy::Image1).left(), 2670);
+    EXPECT_DOUBLE_EQ(control(barvy, Barvy::Image1).top(), 4470);
+    EXPECT_FALSE(control(barvy, Barvy::Image1).visible());
+    EXPECT_FALSE(control(barvy, Barvy::Image2).visible());
 
     // The resize does not disturb the beat: green comes at 6 s as before.
     program.advance(2999ms);
@@ -158,15 +158,15 @@ TEST(Barvy, ResizesDuringTheRunRecentreTheChartAndKeepTheColour)
     program.advance(9000ms);
     ASSERT_EQ(program.find<Barvy>(), &barvy);
     EXPECT_TRUE(chart_shown_centred(program, barvy));
-    EXPECT_EQ(control(barvy, "Image1").pixel_rect().left, 178);
-    EXPECT_EQ(control(barvy, "Image1").pixel_rect().top, 298);
+    EXPECT_EQ(control(barvy, Barvy::Image1).pixel_rect().left, 178);
+    EXPECT_EQ(control(barvy, Barvy::Image1).pixel_rect().top, 298);
 
     // Shown on a display narrower than itself, the chart overhangs both sides equally.
     program.resize(640, 480);
     EXPECT_EQ(barvy.background(), platform::colours::white);
     EXPECT_TRUE(chart_shown_centred(program, barvy));
-    EXPECT_EQ(control(barvy, "Image1").pixel_rect().left, -14);
-    EXPECT_EQ(control(barvy, "Image1").pixel_rect().right, 654);
+    EXPECT_EQ(control(barvy, Barvy::Image1).pixel_rect().left, -14);
+    EXPECT_EQ(control(barvy, Barvy::Image1).pixel_rect().right, 654);
 
     program.advance(3000ms);
     EXPECT_EQ(program.find<Barvy>(), nullptr);
@@ -176,9 +176,9 @@ TEST(Barvy, ClicksDuringTheRunChangeNothing)
 {
     Program program({ 800, 600 });
     Barvy& barvy = open_barvy(program);
-    const auto target = Program::centre_of(control(barvy, "Label3"));
-    const auto text = Program::centre_of(control(barvy, "Label2"));
-    program.click_control(control(barvy, "Label3"));
+    const auto target = Program::centre_of(control(barvy, Barvy::Label3));
+    const auto text = Program::centre_of(control(barvy, Barvy::Label2));
+    program.click_control(control(barvy, Barvy::Label3));
     program.advance(3000ms);
 
     struct Place {
@@ -195,8 +195,8 @@ TEST(Barvy, ClicksDuringTheRunChangeNothing)
         SCOPED_TRACE(place.what);
         program.click_at(place.at.first, place.at.second);
         EXPECT_EQ(barvy.background(), platform::colours::blue);
-        EXPECT_FALSE(control(barvy, "Image2").visible());
-        EXPECT_FALSE(control(barvy, "Image1").visible());
+        EXPECT_FALSE(control(barvy, Barvy::Image2).visible());
+        EXPECT_FALSE(control(barvy, Barvy::Image1).visible());
     }
     program.advance(2999ms);
     EXPECT_EQ(barvy.background(), platform::colours::blue);
@@ -208,14 +208,14 @@ TEST(Barvy, ATickOnAColourOutsideTheSequenceDoesNothing)
 {
     Program program({ 800, 600 });
     Barvy& barvy = open_barvy(program);
-    program.click_control(control(barvy, "Label3"));
+    program.click_control(control(barvy, Barvy::Label3));
     constexpr Colour grey = Colour::from_bgr(0x808080);
     barvy.set_background(grey);
 
     program.advance(30000ms);
     ASSERT_EQ(program.find<Barvy>(), &barvy);
     EXPECT_EQ(barvy.background(), grey);
-    EXPECT_FALSE(control(barvy, "Image1").visible());
+    EXPECT_FALSE(control(barvy, Barvy::Image1).visible());
 }
 
 }

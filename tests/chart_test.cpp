@@ -38,7 +38,7 @@ constexpr std::array<Band, 3> k_bands = { {
 
 class Chart : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_chart = stored_picture::load("colour/chart.wmf"); }
+    static void SetUpTestSuite() { s_chart = stored_picture::load(asset::colour_chart_wmf); }
     static void TearDownTestSuite() { s_chart = {}; }
 
     void SetUp() override { ASSERT_EQ(s_chart.width, 668) << "chart width"; ASSERT_EQ(s_chart.height, 172) << "chart height"; }
@@ -255,7 +255,7 @@ std::uint32_t double_word_at(std::span<const std::uint8_t> bytes, std::size_t of
 
 TEST(ChartMetafile, HoldsOneUnstretchedBitmapUnderAnisotropicMapping)
 {
-    std::vector<std::uint8_t> bytes = stored_picture::read_asset("colour/chart.wmf");
+    std::vector<std::uint8_t> bytes = stored_picture::read_asset(asset::colour_chart_wmf);
     ASSERT_GT(bytes.size(), 40u);
     std::span<const std::uint8_t> file(bytes);
 

@@ -73,7 +73,7 @@ TEST(CircleCoverage, ExactAreaAddsUpToTheRing)
 
 class Circle : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_circle = stored_picture::load("pattern/circle.bmp"); }
+    static void SetUpTestSuite() { s_circle = stored_picture::load(asset::pattern_circle_bmp); }
     static void TearDownTestSuite() { s_circle = {}; }
 
     void SetUp() override

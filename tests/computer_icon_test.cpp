@@ -45,7 +45,7 @@ class ComputerIcon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto decoded = platform::decode_ico(read_asset("pattern/computer.ico"));
+        auto decoded = platform::decode_ico(read_asset(asset::pattern_computer_ico));
         ASSERT_TRUE(decoded.has_value()) << decoded.error().message << " at byte " << decoded.error().offset;
         m_entries = *decoded;
         ASSERT_EQ(m_entries.size(), 2u);

@@ -58,7 +58,7 @@ const char* line_through(int x, int y)
 
 class ConvergencePattern : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_pattern = stored_picture::load("pattern/convergence.bmp"); }
+    static void SetUpTestSuite() { s_pattern = stored_picture::load(asset::pattern_convergence_bmp); }
     static void TearDownTestSuite() { s_pattern = {}; }
 
     void SetUp() override

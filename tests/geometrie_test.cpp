@@ -21,7 +21,7 @@ namespace {
 
 Geometrie& open_geometrie(Program& program)
 {
-    return program.open_from_menu<Geometrie>("Image5");
+    return program.open_from_menu<Geometrie>(Menu::Image5);
 }
 
 struct Position {
@@ -131,8 +131,8 @@ TEST(GeometrieLayout, AtSmallDisplayTheEarlierStoredControlLiesOnTop)
 // and no letter is drawn.
 std::pair<int, int> circle_line_under_text(const Program& program, const Geometrie& screen)
 {
-    const Picture& circle = picture_of(screen, "Image3");
-    PixelRect text = control(screen, "Label1").pixel_rect();
+    const Picture& circle = control(screen, Geometrie::Image3);
+    PixelRect text = control(screen, Geometrie::Label1).pixel_rect();
     PixelRect area = intersect(text, circle.pixel_rect());
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
@@ -155,8 +155,8 @@ TEST(GeometrieClicks, OnlyTheTextEndsTheTestAndShowsTheHand)
     Geometrie& probe_screen = open_geometrie(probe);
     auto [line_x, line_y] = circle_line_under_text(probe, probe_screen);
     ASSERT_GE(line_x, 0) << "no circle line shows inside the text's box at 800 x 600";
-    PixelRect text = control(probe_screen, "Label1").pixel_rect();
-    auto [text_x, text_y] = Program::centre_of(control(probe_screen, "Label1"));
+    PixelRect text = control(probe_screen, Geometrie::Label1).pixel_rect();
+    auto [text_x, text_y] = Program::centre_of(control(probe_screen, Geometrie::Label1));
 
     const ClickCase cases[] = {
         { "text, middle", text_x, text_y, true },

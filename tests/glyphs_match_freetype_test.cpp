@@ -18,12 +18,6 @@ using namespace platform;
 
 namespace {
 
-std::string name_of(const FontSpec& font)
-{
-    return std::string(font.face == Face::Bold ? "bold " : "regular ") + std::to_string(font.pixel_size) + " px"
-        + (font.smoothing == Smoothing::Monochrome ? " monochrome" : "");
-}
-
 std::string codepoint_name(char32_t codepoint)
 {
     char text[16];

@@ -75,7 +75,7 @@ class HandCursor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto decoded = platform::decode_cur(read_asset("shell/hand.cur"));
+        auto decoded = platform::decode_cur(read_asset(asset::shell_hand_cur));
         ASSERT_TRUE(decoded.has_value()) << decoded.error().message << " at byte " << decoded.error().offset;
         m_cursor = *decoded;
         ASSERT_EQ(m_cursor.entry.image.width, 32);

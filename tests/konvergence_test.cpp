@@ -20,7 +20,7 @@ namespace {
 
 Konvergence& open_konvergence(Program& program)
 {
-    return program.open_from_menu<Konvergence>("Image10");
+    return program.open_from_menu<Konvergence>(Menu::Image10);
 }
 
 struct LayoutCase {
@@ -42,18 +42,18 @@ TEST(KonvergenceLayout, CentresPatternAndPanelAndShowsThePatternOneToOne)
         SCOPED_TRACE(c.name);
         Program program(c.display);
         Konvergence& screen = open_konvergence(program);
-        const Picture& pattern = picture_of(screen, "Image1");
-        const Picture& banner = picture_of(screen, "Image2");
+        const Picture& pattern = control(screen, Konvergence::Image1);
+        const Picture& banner = control(screen, Konvergence::Image2);
         EXPECT_EQ(pattern.left(), c.pattern_left);
         EXPECT_EQ(pattern.top(), c.pattern_top);
         EXPECT_EQ(banner.left(), c.banner_left);
         EXPECT_EQ(banner.top(), 0);
-        EXPECT_EQ(control(screen, "Label1").left(), c.heading_left);
-        EXPECT_EQ(control(screen, "Label2").left(), c.text_left);
-        EXPECT_EQ(control(screen, "Label3").left(), c.target_left);
-        EXPECT_EQ(control(screen, "Label1").top(), 120);
-        EXPECT_EQ(control(screen, "Label2").top(), 600);
-        EXPECT_EQ(control(screen, "Label3").top(), 1800);
+        EXPECT_EQ(control(screen, Konvergence::Label1).left(), c.heading_left);
+        EXPECT_EQ(control(screen, Konvergence::Label2).left(), c.text_left);
+        EXPECT_EQ(control(screen, Konvergence::Label3).left(), c.target_left);
+        EXPECT_EQ(control(screen, Konvergence::Label1).top(), 120);
+        EXPECT_EQ(control(screen, Konvergence::Label2).top(), 600);
+        EXPECT_EQ(control(screen, Konvergence::Label3).top(), 1800);
         EXPECT_EQ(std::make_pair(pattern.pixel_rect().left, pattern.pixel_rect().top), c.pattern_pixel);
         EXPECT_EQ(std::make_pair(banner.pixel_rect().left, banner.pixel_rect().top), c.banner_pixel);
 

@@ -16,11 +16,11 @@ protected:
     {
         return open(
             {
-                { .name = "Label3", .kind = DesignKind::Label, .box = { 1500, 1500, 375, 375 }, .font = {}, .pointer = Pointer::Custom },
-                { .name = "Image9", .kind = DesignKind::Picture, .box = { 1950, 1500, 300, 300 }, .picture = &m_blue, .visible = false },
-                { .name = "Line1", .kind = DesignKind::Line, .box = { 0, 1560, 12000, 1560 } },
-                { .name = "Image2", .kind = DesignKind::Picture, .box = { 1500, 1500, 900, 900 }, .picture = &m_red, .pointer = Pointer::Custom },
-                { .name = "Image4", .kind = DesignKind::Picture, .box = { 4500, 1500, 300, 300 }, .picture = &m_blue },
+                { .id = { "Label3", ControlKind::Label }, .box = { 1500, 1500, 375, 375 }, .font = {}, .pointer = Pointer::Custom },
+                { .id = { "Image9", ControlKind::Picture }, .box = { 1950, 1500, 300, 300 }, .picture = &m_blue, .visible = false },
+                { .id = { "Line1", ControlKind::Line }, .ends = { 0, 1560, 12000, 1560 } },
+                { .id = { "Image2", ControlKind::Picture }, .box = { 1500, 1500, 900, 900 }, .picture = &m_red, .pointer = Pointer::Custom },
+                { .id = { "Image4", ControlKind::Picture }, .box = { 4500, 1500, 300, 300 }, .picture = &m_blue },
             },
             nullptr, &m_journal);
     }
@@ -139,7 +139,7 @@ TEST_F(Clicks, ClicksLandOnExactlyThePixelsThatAreDrawn)
     for (Twips left : lefts) {
         SCOPED_TRACE("left at " + std::to_string(left) + " twips");
         m_journal.clicks.clear();
-        auto& screen = open({ { .name = "Image1", .kind = DesignKind::Picture, .box = { left, left, 75, 75 }, .picture = &green } }, nullptr, &m_journal);
+        auto& screen = open({ { .id = { "Image1", ControlKind::Picture }, .box = { left, left, 75, 75 }, .picture = &green } }, nullptr, &m_journal);
         int first = -1, last = -1;
         for (int x = 0; x < 800; ++x) {
             if (pixel(x, to_pixel(left) + 2) == k_green) {

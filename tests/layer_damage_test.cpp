@@ -50,9 +50,9 @@ protected:
     Scene<0>& open_scene()
     {
         return open({
-            { .name = "Label1", .kind = DesignKind::Label, .box = { 1500, 1500, 3000, 450 }, .caption = "Vlevo" },
-            { .name = "Image1", .kind = DesignKind::Picture, .box = { 6000, 1500, 0, 0 }, .picture = &m_red },
-            { .name = "Line1", .kind = DesignKind::Line, .box = { 1500, 6000, 7500, 6000 } },
+            { .id = { "Label1", ControlKind::Label }, .box = { 1500, 1500, 3000, 450 }, .caption = "Vlevo" },
+            { .id = { "Image1", ControlKind::Picture }, .box = { 6000, 1500, 0, 0 }, .picture = &m_red },
+            { .id = { "Line1", ControlKind::Line }, .ends = { 1500, 6000, 7500, 6000 } },
         });
     }
     int frames() const { return const_cast<LayerPresenting*>(this)->backend().presented(); }
@@ -166,7 +166,7 @@ TEST_F(LayerPresenting, AnExposeDrawsOnlyItsOwnAreaFromWhatTheLayerHolds)
 
 TEST_F(LayerPresenting, DraggingTheMessageBoxPresentsTheOldAndTheNewBoxOnly)
 {
-    auto& scene = open({ { .name = "Image1", .kind = DesignKind::Picture, .box = { 0, 0, 600, 600 }, .picture = &m_red } });
+    auto& scene = open({ { .id = { "Image1", ControlKind::Picture }, .box = { 0, 0, 600, 600 }, .picture = &m_red } });
     scene.set_background(colours::green);
     scene.at("Image1").on_click = [&] { desktop().message_box("Pohybujte oknem.", "Ostrost"); };
     auto box = [&] { return desktop().open_message_box()->rect(); };
@@ -205,7 +205,7 @@ TEST_F(LayerPresenting, DraggingTheMessageBoxPresentsTheOldAndTheNewBoxOnly)
 
 TEST_F(LayerPresenting, ClosingTheMessageBoxPresentsWhereItWas)
 {
-    auto& scene = open({ { .name = "Image1", .kind = DesignKind::Picture, .box = { 0, 0, 600, 600 }, .picture = &m_red } });
+    auto& scene = open({ { .id = { "Image1", ControlKind::Picture }, .box = { 0, 0, 600, 600 }, .picture = &m_red } });
     PixelRect where;
     scene.at("Image1").on_click = [&] {
         desktop().message_box("Pohybujte oknem.", "Ostrost");

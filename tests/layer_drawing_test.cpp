@@ -16,9 +16,9 @@ TEST_F(Drawing, FirstStoredLiesOnTopAndHiddenControlsAreNotDrawn)
     // Three 10 x 10 squares overlapping at their corners, red stored first.
     Image red = solid(10, 10, k_red), green = solid(10, 10, k_green), blue = solid(10, 10, k_blue);
     auto& screen = open({
-        { .name = "Image1", .kind = DesignKind::Picture, .box = { 1500, 1500, 150, 150 }, .picture = &red },
-        { .name = "Image2", .kind = DesignKind::Picture, .box = { 1575, 1575, 150, 150 }, .picture = &green },
-        { .name = "Image3", .kind = DesignKind::Picture, .box = { 1650, 1650, 150, 150 }, .picture = &blue },
+        { .id = { "Image1", ControlKind::Picture }, .box = { 1500, 1500, 150, 150 }, .picture = &red },
+        { .id = { "Image2", ControlKind::Picture }, .box = { 1575, 1575, 150, 150 }, .picture = &green },
+        { .id = { "Image3", ControlKind::Picture }, .box = { 1650, 1650, 150, 150 }, .picture = &blue },
     });
     EXPECT_TRUE(pixel_is(105, 105, k_red)); // red over green and blue
     EXPECT_TRUE(pixel_is(112, 112, k_green)); // green over blue
@@ -38,7 +38,7 @@ TEST_F(Drawing, FirstStoredLiesOnTopAndHiddenControlsAreNotDrawn)
 TEST_F(Drawing, ABackgroundChangeRepaintsTheWholeScreenUnderItsControls)
 {
     Image green = solid(4, 4, k_green);
-    auto& screen = open({ { .name = "Image1", .kind = DesignKind::Picture, .box = { 0, 0, 60, 60 }, .picture = &green } });
+    auto& screen = open({ { .id = { "Image1", ControlKind::Picture }, .box = { 0, 0, 60, 60 }, .picture = &green } });
     screen.set_background(colours::red);
     desktop().render_if_needed();
     EXPECT_EQ(screen.background(), colours::red);
@@ -50,7 +50,7 @@ TEST_F(Drawing, APictureTakesItsOwnSizeFromTheTopLeftOfItsBox)
 {
     // The stored box is bigger than the picture; the picture's size wins.
     Image picture = solid(7, 5, k_blue);
-    auto& screen = open({ { .name = "Image1", .kind = DesignKind::Picture, .box = { 300, 450, 3000, 3000 }, .picture = &picture } });
+    auto& screen = open({ { .id = { "Image1", ControlKind::Picture }, .box = { 300, 450, 3000, 3000 }, .picture = &picture } });
     const Control& control = screen.at("Image1");
     EXPECT_EQ(control.width(), 7 * 15.0);
     EXPECT_EQ(control.height(), 5 * 15.0);
@@ -73,7 +73,7 @@ TEST_F(Drawing, AStretchedPictureAveragesTheSourceRowsEachDestinationRowCovers)
         for (int x = 0; x < k_width; ++x)
             picture.at(x, y) = argb(static_cast<std::uint8_t>(x * 4), y % 2 ? 255 : 0, y % 2 ? 255 : 0);
     }
-    auto& screen = open({ { .name = "Image11", .kind = DesignKind::Picture, .box = { 1500, 750, k_width * 15, k_rows * 15 }, .picture = &picture, .stretched = true } });
+    auto& screen = open({ { .id = { "Image11", ControlKind::Picture }, .box = { 1500, 750, k_width * 15, k_rows * 15 }, .picture = &picture, .stretched = true } });
     EXPECT_EQ(screen.at("Image11").pixel_rect().height(), k_rows);
 
     const double scale = static_cast<double>(k_source_rows) / k_rows;
@@ -107,8 +107,8 @@ TEST_F(Drawing, AnIconShowsOnlyWhereItsMaskIsOpaque)
     }
     Image red = solid(16, 32, k_red);
     auto& screen = open({
-        { .name = "Image1", .kind = DesignKind::Picture, .box = { 1500, 1500, 480, 480 }, .picture = &icon },
-        { .name = "Image2", .kind = DesignKind::Picture, .box = { 1500, 1500, 240, 480 }, .picture = &red },
+        { .id = { "Image1", ControlKind::Picture }, .box = { 1500, 1500, 480, 480 }, .picture = &icon },
+        { .id = { "Image2", ControlKind::Picture }, .box = { 1500, 1500, 240, 480 }, .picture = &red },
     });
     screen.set_background(colours::green);
     desktop().render_if_needed();
@@ -122,8 +122,8 @@ TEST_F(Drawing, ALineIsOnePixelOfSolidBlackWithoutItsEndPoint)
 {
     // Two lines given in twips: 3240..8520 across at 5160, 9000 down from 3360 to 7440.
     auto& screen = open({
-        { .name = "Line1", .kind = DesignKind::Line, .box = { 3240, 5160, 8520, 5160 } },
-        { .name = "Line2", .kind = DesignKind::Line, .box = { 9000, 3360, 9000, 7440 } },
+        { .id = { "Line1", ControlKind::Line }, .ends = { 3240, 5160, 8520, 5160 } },
+        { .id = { "Line2", ControlKind::Line }, .ends = { 9000, 3360, 9000, 7440 } },
     });
     EXPECT_TRUE(area_is({ 216, 344, 568, 345 }, k_black));
     EXPECT_TRUE(pixel_is(215, 344, k_white));
@@ -145,7 +145,7 @@ TEST_F(Drawing, ALineIsOnePixelOfSolidBlackWithoutItsEndPoint)
 
 TEST_F(Drawing, ASlantedLineHasOnePixelInEachColumnAndStopsBeforeItsEnd)
 {
-    open({ { .name = "Line1", .kind = DesignKind::Line, .box = { 1500, 1500, 3000, 1800 } } }); // (100,100) to (200,120)
+    open({ { .id = { "Line1", ControlKind::Line }, .ends = { 1500, 1500, 3000, 1800 } } }); // (100,100) to (200,120)
     for (int x = 95; x < 205; ++x) {
         int black = 0;
         for (int y = 95; y < 125; ++y)
@@ -173,8 +173,8 @@ TEST_P(Snapping, ControlsAWholeNumberOfPixelsApartInTwipsStayThatFarApart)
     const SnapCase& c = GetParam();
     Image red = solid(4, 4, k_red), blue = solid(4, 4, k_blue);
     open({
-        { .name = "Image1", .kind = DesignKind::Picture, .box = { c.left, 1500, 60, 60 }, .picture = &red },
-        { .name = "Image2", .kind = DesignKind::Picture, .box = { c.left + 240, 1500, 60, 60 }, .picture = &blue },
+        { .id = { "Image1", ControlKind::Picture }, .box = { c.left, 1500, 60, 60 }, .picture = &red },
+        { .id = { "Image2", ControlKind::Picture }, .box = { c.left + 240, 1500, 60, 60 }, .picture = &blue },
     });
     if (c.first_column > 0) {
         EXPECT_TRUE(pixel_is(c.first_column - 1, 101, k_white));
@@ -208,8 +208,8 @@ TEST_F(Drawing, BoxesThatTouchInTwipsTouchInPixels)
     for (const Case& c : cases) {
         SCOPED_TRACE("left " + std::to_string(c.left) + ", widths " + std::to_string(c.first_width) + " and " + std::to_string(c.second_width));
         auto& screen = open({
-            { .name = "Image1", .kind = DesignKind::Picture, .box = { c.left, 0, c.first_width, 150 }, .picture = &red, .stretched = true },
-            { .name = "Image2", .kind = DesignKind::Picture, .box = { c.left + c.first_width, 0, c.second_width, 150 }, .picture = &blue, .stretched = true },
+            { .id = { "Image1", ControlKind::Picture }, .box = { c.left, 0, c.first_width, 150 }, .picture = &red, .stretched = true },
+            { .id = { "Image2", ControlKind::Picture }, .box = { c.left + c.first_width, 0, c.second_width, 150 }, .picture = &blue, .stretched = true },
         });
         int last_red = -1, first_blue = -1;
         for (int x = 0; x < 200; ++x) {
@@ -232,9 +232,9 @@ TEST_F(Drawing, ControlsReachingPastTheDisplayAreCutOffAtItsEdge)
 {
     Image red = solid(40, 40, k_red);
     open({
-        { .name = "Image1", .kind = DesignKind::Picture, .box = { 780 * 15, 580 * 15, 600, 600 }, .picture = &red },
-        { .name = "Image2", .kind = DesignKind::Picture, .box = { -20 * 15, -20 * 15, 600, 600 }, .picture = &red, .stretched = true },
-        { .name = "Line1", .kind = DesignKind::Line, .box = { -1500, 599 * 15, 30000, 599 * 15 } },
+        { .id = { "Image1", ControlKind::Picture }, .box = { 780 * 15, 580 * 15, 600, 600 }, .picture = &red },
+        { .id = { "Image2", ControlKind::Picture }, .box = { -20 * 15, -20 * 15, 600, 600 }, .picture = &red, .stretched = true },
+        { .id = { "Line1", ControlKind::Line }, .ends = { -1500, 599 * 15, 30000, 599 * 15 } },
     });
     EXPECT_TRUE(area_is({ 780, 580, 800, 600 }, k_red));
     EXPECT_TRUE(area_is({ 0, 0, 20, 20 }, k_red));

@@ -17,8 +17,8 @@ protected:
     {
         auto& screen = open(
             {
-                { .name = "Image1", .kind = DesignKind::Picture, .box = { 0, 0, 600, 600 }, .picture = &m_red },
-                { .name = "Label2", .kind = DesignKind::Label, .box = { 10500, 7500, 1200, 1200 }, .pointer = Pointer::Custom },
+                { .id = { "Image1", ControlKind::Picture }, .box = { 0, 0, 600, 600 }, .picture = &m_red },
+                { .id = { "Label2", ControlKind::Label }, .box = { 10500, 7500, 1200, 1200 }, .pointer = Pointer::Custom },
             },
             nullptr, &m_journal);
         screen.set_background(colours::green);

@@ -101,8 +101,15 @@ public:
         }
         throw std::runtime_error("no control " + std::string(name) + " in the test's design");
     }
-    Label& label_named(std::string_view name) const { return label(name); }
-    Timer& timer_named(std::string_view name) const { return timer(name); }
+    Label& label_named(std::string_view name) const { return dynamic_cast<Label&>(at(name)); }
+    Timer& timer_named(std::string_view name) const
+    {
+        for (const auto& timer : timers()) {
+            if (timer->name() == name)
+                return *timer;
+        }
+        throw std::runtime_error("no timer " + std::string(name) + " in the test's design");
+    }
 
 private:
     Journal* m_journal;

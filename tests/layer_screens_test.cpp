@@ -15,7 +15,7 @@ TEST_F(Screens, ShowBuildsAScreenAnewUnlessItIsOpen)
 {
     Journal journal;
     Image red = solid(4, 4, k_red);
-    const std::vector<ControlDesign> design { { .name = "Image1", .kind = DesignKind::Picture, .box = { 0, 0, 60, 60 }, .picture = &red, .visible = false } };
+    const std::vector<ControlDesign> design { { .id = { "Image1", ControlKind::Picture }, .box = { 0, 0, 60, 60 }, .picture = &red, .visible = false } };
     auto& menu = open<1>({});
     auto& first = open(design, &menu, &journal);
     first.set_background(colours::black);
@@ -117,8 +117,8 @@ TEST_F(Screens, EndingTheProgramClosesEveryScreenAndNothingRunsAfter)
 {
     Journal journal;
     Image red = solid(10, 10, k_red);
-    auto& menu = open<1>({ { .name = "Image1", .kind = DesignKind::Picture, .box = { 0, 0, 150, 150 }, .picture = &red } }, nullptr, &journal);
-    auto& test = open({ { .name = "Timer1", .kind = DesignKind::Timer, .interval = std::chrono::milliseconds(100) } }, &menu);
+    auto& menu = open<1>({ { .id = { "Image1", ControlKind::Picture }, .box = { 0, 0, 150, 150 }, .picture = &red } }, nullptr, &journal);
+    auto& test = open({ { .id = { "Timer1", ControlKind::Timer }, .interval = std::chrono::milliseconds(100) } }, &menu);
     int ticks = 0;
     test.timer_named("Timer1").on_tick = [&] { ++ticks; };
     ASSERT_TRUE(test.timer_named("Timer1").set_enabled(true));
@@ -147,8 +147,8 @@ TEST_P(FailingSteps, AnUnusablePositionIsRefusedAndChangesNothing)
 {
     Image red = solid(10, 10, k_red);
     auto& screen = open({
-        { .name = "Image1", .kind = DesignKind::Picture, .box = { 1500, 1500, 150, 150 }, .picture = &red },
-        { .name = "Label1", .kind = DesignKind::Label, .box = { 3000, 3000, 1500, 300 }, .caption = "Text" },
+        { .id = { "Image1", ControlKind::Picture }, .box = { 1500, 1500, 150, 150 }, .picture = &red },
+        { .id = { "Label1", ControlKind::Label }, .box = { 3000, 3000, 1500, 300 }, .caption = "Text" },
     });
     for (const char* name : { "Image1", "Label1" }) {
         SCOPED_TRACE(name);
@@ -183,10 +183,10 @@ TEST_F(Screens, EveryStepOnAClosedScreensControlsFails)
     auto& menu = open<1>({});
     auto& test = open(
         {
-            { .name = "Image1", .kind = DesignKind::Picture, .box = { 1500, 1500, 150, 150 }, .picture = &red },
-            { .name = "Label1", .kind = DesignKind::Label, .box = { 3000, 3000, 1500, 300 }, .caption = "Text" },
-            { .name = "Line1", .kind = DesignKind::Line, .box = { 0, 0, 1500, 0 } },
-            { .name = "Timer1", .kind = DesignKind::Timer, .interval = std::chrono::milliseconds(100) },
+            { .id = { "Image1", ControlKind::Picture }, .box = { 1500, 1500, 150, 150 }, .picture = &red },
+            { .id = { "Label1", ControlKind::Label }, .box = { 3000, 3000, 1500, 300 }, .caption = "Text" },
+            { .id = { "Line1", ControlKind::Line }, .ends = { 0, 0, 1500, 0 } },
+            { .id = { "Timer1", ControlKind::Timer }, .interval = std::chrono::milliseconds(100) },
         },
         &menu);
     Label& label = test.label_named("Label1");
@@ -219,7 +219,7 @@ TEST_F(Screens, EveryStepOnAClosedScreensControlsFails)
 TEST_F(Screens, EachStepGoesOnPastAFailedStep)
 {
     Image red = solid(10, 10, k_red);
-    auto& screen = open({ { .name = "Image1", .kind = DesignKind::Picture, .box = { 0, 0, 150, 150 }, .picture = &red } });
+    auto& screen = open({ { .id = { "Image1", ControlKind::Picture }, .box = { 0, 0, 150, 150 }, .picture = &red } });
     Control& image = screen.at("Image1");
     std::vector<int> ran;
     each_step({

@@ -16,7 +16,7 @@ class Labels : public LayerTest {
 protected:
     Label& open_label(std::string_view caption, Box box, FontSpec font = k_bold, Colour colour = colours::black)
     {
-        auto& screen = open({ { .name = "Label1", .kind = DesignKind::Label, .box = box, .caption = caption, .colour = colour, .font = font } });
+        auto& screen = open({ { .id = { "Label1", ControlKind::Label }, .box = box, .caption = caption, .colour = colour, .font = font } });
         return screen.label_named("Label1");
     }
 
@@ -76,9 +76,9 @@ TEST_F(Labels, ALabelIsTransparentOverThePictureBeneathIt)
     // black, or a mix of the two; nothing paints the label's background.
     Image blue = solid(200, 40, k_blue);
     auto& screen = open({
-        { .name = "Label1", .kind = DesignKind::Label, .box = { 1500, 1500, 2700, 450 }, .caption = "Informace", .font = k_bold },
-        { .name = "Label2", .kind = DesignKind::Label, .box = { 1500, 1950, 2700, 150 }, .caption = "", .font = k_bold },
-        { .name = "Image1", .kind = DesignKind::Picture, .box = { 1500, 1500, 3000, 600 }, .picture = &blue },
+        { .id = { "Label1", ControlKind::Label }, .box = { 1500, 1500, 2700, 450 }, .caption = "Informace", .font = k_bold },
+        { .id = { "Label2", ControlKind::Label }, .box = { 1500, 1950, 2700, 150 }, .caption = "", .font = k_bold },
+        { .id = { "Image1", ControlKind::Picture }, .box = { 1500, 1500, 3000, 600 }, .picture = &blue },
     });
     PixelRect box = screen.at("Label1").pixel_rect();
     int ink = 0;
@@ -210,7 +210,7 @@ TEST_F(Labels, SmoothedBlackTextOnWhiteHasNoColourAtItsEdges)
 {
     for (FontSpec font : { k_bold, FontSpec { Face::Regular, 13, Smoothing::Greyscale } }) {
         SCOPED_TRACE(font.face == Face::Bold ? "bold" : "regular");
-        auto& screen = open({ { .name = "Label1", .kind = DesignKind::Label, .box = { 300, 300, 9000, 1200 }, .caption = "Příliš žluťoučký kůň úpěl ďábelské ódy. AVWXY mlw 0123456789", .font = font } });
+        auto& screen = open({ { .id = { "Label1", ControlKind::Label }, .box = { 300, 300, 9000, 1200 }, .caption = "Příliš žluťoučký kůň úpěl ďábelské ódy. AVWXY mlw 0123456789", .font = font } });
         int greys = 0, black = 0;
         for (int y = 0; y < 600; ++y) {
             for (int x = 0; x < 800; ++x) {

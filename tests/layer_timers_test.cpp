@@ -12,9 +12,9 @@ class Timers : public LayerTest {
 protected:
     Scene<0>& open_timers(Milliseconds first, Milliseconds second = 0ms)
     {
-        std::vector<ControlDesign> design { { .name = "Timer1", .kind = DesignKind::Timer, .interval = first } };
+        std::vector<ControlDesign> design { { .id = { "Timer1", ControlKind::Timer }, .interval = first } };
         if (second.count() > 0)
-            design.push_back({ .name = "Timer2", .kind = DesignKind::Timer, .interval = second });
+            design.push_back({ .id = { "Timer2", ControlKind::Timer }, .interval = second });
         return open(std::move(design));
     }
 
@@ -150,7 +150,7 @@ TEST_F(Timers, ClosingTheScreenInItsOwnTickStopsTheTimerAndTheHandlerRunsOn)
 TEST_F(Timers, ATimerOfAnotherScreenTicksOnWhenOneScreenCloses)
 {
     auto& below = open_timers(700ms);
-    auto& above = open<1>({ { .name = "Timer1", .kind = DesignKind::Timer, .interval = 500ms } }, &below);
+    auto& above = open<1>({ { .id = { "Timer1", ControlKind::Timer }, .interval = 500ms } }, &below);
     int below_ticks = 0, above_ticks = 0;
     below.timer_named("Timer1").on_tick = [&] { ++below_ticks; };
     above.timer_named("Timer1").on_tick = [&] {

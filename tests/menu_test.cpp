@@ -60,12 +60,12 @@ constexpr LayoutCase k_layouts[] = {
 
 void expect_layout(const Screen& menu, const LayoutCase& c)
 {
-    EXPECT_EQ(control(menu, "Image1").left(), c.photo_left);
-    EXPECT_EQ(control(menu, "Image1").top(), c.photo_top);
-    EXPECT_EQ(control(menu, "Image11").left(), c.quit_left);
-    EXPECT_EQ(control(menu, "Image11").top(), 0);
-    EXPECT_EQ(control(menu, "Label1").left(), 120);
-    EXPECT_EQ(control(menu, "Label1").top(), c.advisory_top);
+    EXPECT_EQ(control(menu, Menu::Image1).left(), c.photo_left);
+    EXPECT_EQ(control(menu, Menu::Image1).top(), c.photo_top);
+    EXPECT_EQ(control(menu, Menu::Image11).left(), c.quit_left);
+    EXPECT_EQ(control(menu, Menu::Image11).top(), 0);
+    EXPECT_EQ(control(menu, Menu::Label1).left(), 120);
+    EXPECT_EQ(control(menu, Menu::Label1).top(), c.advisory_top);
     for (const Place& place : k_unmoved) {
         SCOPED_TRACE(std::string(place.name));
         EXPECT_EQ(control(menu, place.name).left(), place.left);
@@ -116,7 +116,7 @@ void expect_drawn(const Program& program, const LayoutCase& c)
         SCOPED_TRACE(item->name());
         EXPECT_TRUE(testing_support::drawn_as_stored(program, menu, static_cast<const Picture&>(*item)));
     }
-    const Picture& quit = picture_of(menu, "Image11");
+    const Picture& quit = control(menu, Menu::Image11);
     EXPECT_EQ(quit.pixel_rect().right, c.display.width) << "the quit picture sits in the top-right corner";
     EXPECT_TRUE(quit_picture_squeezed(program, quit));
     // Nothing of the picture is drawn below its 15-pixel box.
@@ -225,7 +225,7 @@ TEST(MenuClicks, EachPartShowsItsPointerAndDoesItsOwnThing)
 TEST(MenuClicks, LogoHandsExactlyTheMakersAddressToTheShellOnEveryClick)
 {
     Program program;
-    const Control& logo = control(program.menu(), "Image2");
+    const Control& logo = control(program.menu(), Menu::Image2);
     program.click_control(logo);
     program.click_control(logo);
 
@@ -237,8 +237,8 @@ TEST(MenuClicks, AtSmallDisplayTheAdvisoryTextCoversTheSharpnessEntry)
 {
     Program program({ 640, 480 });
     Menu& menu = program.menu();
-    auto [x, y] = Program::centre_of(control(menu, "Image9"));
-    EXPECT_EQ(menu.control_at(x, y), &control(menu, "Label1"));
+    auto [x, y] = Program::centre_of(control(menu, Menu::Image9));
+    EXPECT_EQ(menu.control_at(x, y), &control(menu, Menu::Label1));
 
     program.driver().mouse_move(x, y);
     EXPECT_EQ(program.desktop().current_pointer(), Pointer::Arrow);
@@ -269,7 +269,7 @@ TEST(MenuStart, InstallsTheHandAsCustomPointerAndTheProgramIconOnTheWindow)
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon, program.menu().icon());
     bool from_program_icon = false;
-    for (const IconEntry& entry : pictures::icon("shell/lumetra.ico"))
+    for (const IconEntry& entry : pictures::icon(asset::shell_lumetra_ico))
         from_program_icon = from_program_icon || icon == &entry.image;
     EXPECT_TRUE(from_program_icon) << "the window icon is not an image of the program icon";
 }

@@ -29,17 +29,17 @@ constexpr PixelRect k_line2 { 600, 224, 601, 496 };
 
 Ostrost& open_ostrost(Program& program)
 {
-    return program.open_from_menu<Ostrost>("Image9");
+    return program.open_from_menu<Ostrost>(Menu::Image9);
 }
 
 bool in_icon_stage(const Ostrost& screen)
 {
-    return control(screen, "Image1").visible() && !control(screen, "Line1").visible() && label_of(screen, "Label1").caption() == Ostrost::k_first_instruction;
+    return control(screen, Ostrost::Image1).visible() && !control(screen, Ostrost::Line1).visible() && control(screen, Ostrost::Label1).caption() == Ostrost::k_first_instruction;
 }
 
 bool in_line_stage(const Ostrost& screen)
 {
-    return !control(screen, "Image1").visible() && control(screen, "Line1").visible() && label_of(screen, "Label1").caption() == Ostrost::k_second_instruction;
+    return !control(screen, Ostrost::Image1).visible() && control(screen, Ostrost::Line1).visible() && control(screen, Ostrost::Label1).caption() == Ostrost::k_second_instruction;
 }
 
 // Expects no line pixel to be black, except where the message box lies over it.
@@ -75,7 +75,7 @@ TEST(OstrostStages, IconStageAtOpeningAndLinesAfterTheFirstClick)
     Program program({ 800, 600 });
     Ostrost& screen = open_ostrost(program);
     ASSERT_TRUE(in_icon_stage(screen));
-    const Label& text = label_of(screen, "Label1");
+    const Label& text = control(screen, Ostrost::Label1);
     // Half of 800 pixels less half of 521: 139.5 pixels, kept in twips and snapped to a whole pixel when drawn.
     EXPECT_EQ(text.left(), 2092.5);
     EXPECT_EQ(text.top(), 1200);
@@ -99,12 +99,12 @@ TEST(OstrostStages, LinesStayAndIconsFollowOnResizeInTheLineStage)
 {
     Program program({ 800, 600 });
     Ostrost& screen = open_ostrost(program);
-    program.click_control(label_of(screen, "Label1"));
+    program.click_control(control(screen, Ostrost::Label1));
     program.resize(640, 480);
-    EXPECT_EQ(control(screen, "Image4").left(), 9120);
-    EXPECT_EQ(control(screen, "Image4").top(), 6720);
-    EXPECT_EQ(control(screen, "Image5").left(), 4560);
-    EXPECT_EQ(control(screen, "Label1").left(), 892.5);
+    EXPECT_EQ(control(screen, Ostrost::Image4).left(), 9120);
+    EXPECT_EQ(control(screen, Ostrost::Image4).top(), 6720);
+    EXPECT_EQ(control(screen, Ostrost::Image5).left(), 4560);
+    EXPECT_EQ(control(screen, Ostrost::Label1).left(), 892.5);
     // The vertical line runs on past the bottom edge.
     EXPECT_TRUE(testing_support::area_is(program, k_line1, 0x000000));
     EXPECT_TRUE(testing_support::area_is(program, { 600, 224, 601, 480 }, 0x000000));
@@ -134,7 +134,7 @@ TEST(OstrostStages, ClicksBesideTheTextDoNothingInIconAndLineStage)
             ASSERT_EQ(program.top(), &screen);
             EXPECT_TRUE(stage == 0 ? in_icon_stage(screen) : in_line_stage(screen));
         }
-        auto [x, y] = Program::centre_of(label_of(screen, "Label1"));
+        auto [x, y] = Program::centre_of(control(screen, Ostrost::Label1));
         program.driver().mouse_move(x, y);
         EXPECT_EQ(program.desktop().current_pointer(), Pointer::Custom);
         if (stage == 0)
@@ -146,7 +146,7 @@ TEST(OstrostStages, QuestionBoxOpensOverBareWhiteAndIsDraggedIntoEveryCorner)
 {
     Program program({ 800, 600 });
     Ostrost& screen = open_ostrost(program);
-    const Label& text = label_of(screen, "Label1");
+    const Label& text = control(screen, Ostrost::Label1);
     program.click_control(text);
     ASSERT_TRUE(in_line_stage(screen));
 
@@ -177,10 +177,10 @@ TEST(OstrostStages, QuestionBoxOpensOverBareWhiteAndIsDraggedIntoEveryCorner)
             EXPECT_EQ(box->title(), "Test ostrosti monitoru");
             EXPECT_EQ(box->text(), Ostrost::k_question);
             // The lines are gone before the box shows; the icons stay hidden.
-            EXPECT_FALSE(control(screen, "Line1").visible());
-            EXPECT_FALSE(control(screen, "Line2").visible());
+            EXPECT_FALSE(control(screen, Ostrost::Line1).visible());
+            EXPECT_FALSE(control(screen, Ostrost::Line2).visible());
             EXPECT_TRUE(lines_not_drawn(program, rect));
-            EXPECT_FALSE(control(screen, "Image1").visible());
+            EXPECT_FALSE(control(screen, Ostrost::Image1).visible());
             box_width = rect.width();
             box_height = rect.height();
             PixelRect bar = box->title_bar();
@@ -220,7 +220,7 @@ TEST(OstrostStages, QuestionBoxOpensOverBareWhiteAndIsDraggedIntoEveryCorner)
     EXPECT_EQ(program.desktop().open_screens().size(), 1u);
     EXPECT_FALSE(backend.ended());
     // The menu is drawn again.
-    EXPECT_TRUE(testing_support::drawn_as_stored(program, program.menu(), picture_of(program.menu(), "Image2")));
+    EXPECT_TRUE(testing_support::drawn_as_stored(program, program.menu(), control(program.menu(), Menu::Image2)));
 
     // The next opening starts again at the icon stage.
     Ostrost& again = open_ostrost(program);

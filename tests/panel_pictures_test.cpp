@@ -44,7 +44,7 @@ bool is_shadow_grey(Rgb colour)
 
 class Banner : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_banner = stored_picture::load("shell/banner.bmp"); }
+    static void SetUpTestSuite() { s_banner = stored_picture::load(asset::shell_banner_bmp); }
     static void TearDownTestSuite() { s_banner = {}; }
 
     void SetUp() override

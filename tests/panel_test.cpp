@@ -62,10 +62,10 @@ const std::array<PanelScreen, 3> k_screens { {
             // Black field, second instructions, white field, red field, closed.
             platform::Screen& pixely = *program.top();
             click_target(program);
-            click_place_of(program, control(pixely, "Label3"));
+            click_place_of(program, control(pixely, Pixely::Label3));
             click_target(program);
-            click_place_of(program, control(pixely, "Label3"));
-            click_place_of(program, control(pixely, "Label3"));
+            click_place_of(program, control(pixely, Pixely::Label3));
+            click_place_of(program, control(pixely, Pixely::Label3));
         } },
 } };
 
@@ -80,7 +80,7 @@ platform::Screen& open(Program& program, const PanelScreen& screen)
 
 std::shared_ptr<const platform::Image> banner_picture()
 {
-    return pictures::bitmap("shell/banner.bmp");
+    return pictures::bitmap(asset::shell_banner_bmp);
 }
 
 struct DisplayCase {

@@ -21,7 +21,7 @@ using testing_support::Program;
 
 Pixely& open_pixely(Program& program)
 {
-    return program.open_from_menu<Pixely>("Image8");
+    return program.open_from_menu<Pixely>(Menu::Image8);
 }
 
 enum class Place {
@@ -34,14 +34,14 @@ enum class Place {
 
 std::pair<int, int> where(const Pixely& pixely, Place place)
 {
-    const platform::PixelRect banner = control(pixely, "Image2").pixel_rect();
+    const platform::PixelRect banner = control(pixely, Pixely::Image2).pixel_rect();
     switch (place) {
     case Place::Label3:
-        return Program::centre_of(control(pixely, "Label3"));
+        return Program::centre_of(control(pixely, Pixely::Label3));
     case Place::Label1:
-        return Program::centre_of(control(pixely, "Label1"));
+        return Program::centre_of(control(pixely, Pixely::Label1));
     case Place::Label2:
-        return Program::centre_of(control(pixely, "Label2"));
+        return Program::centre_of(control(pixely, Pixely::Label2));
     case Place::Banner:
         return { banner.left + 660, banner.top + 77 };
     case Place::Bare:
@@ -73,14 +73,14 @@ void expect_state(const Program& program, const Pixely& pixely, const State& sta
     EXPECT_EQ(pixely.background(), state.background);
     for (const char* name : { "Label1", "Label2", "Label3", "Image2" })
         EXPECT_EQ(control(pixely, name).visible(), state.panel_shown) << name;
-    EXPECT_EQ(label_of(pixely, "Label2").caption(), state.text == Text::First ? Pixely::k_first_instruction : Pixely::k_second_instruction);
+    EXPECT_EQ(control(pixely, Pixely::Label2).caption(), state.text == Text::First ? Pixely::k_first_instruction : Pixely::k_second_instruction);
     EXPECT_EQ(pixely.pointer(), state.pointer);
 
     const platform::Framebuffer frame = const_cast<Program&>(program).backend().frame();
     if (state.panel_shown) {
         // The panel is drawn over the field: the banner's frame column shows.
-        const platform::PixelRect banner = control(pixely, "Image2").pixel_rect();
-        const platform::Image& picture = *testing_support::picture_of(pixely, "Image2").image();
+        const platform::PixelRect banner = control(pixely, Pixely::Image2).pixel_rect();
+        const platform::Image& picture = *testing_support::control(pixely, Pixely::Image2).image();
         EXPECT_TRUE(pixel_is(program, 0, 0, state.background.xrgb()));
         EXPECT_TRUE(pixel_is(program, banner.left + 6, banner.top + 60, picture.at(6, 60) & 0xFFFFFF));
     } else {
@@ -115,7 +115,7 @@ TEST(Pixely, WalksTheFiveStatesFromTheMenuBackToTheMenu)
     Program program({ 800, 600 });
     const testing_support::Frame menu = testing_support::snapshot(program);
     Pixely& pixely = open_pixely(program);
-    EXPECT_DOUBLE_EQ(control(pixely, "Image2").top(), 1680);
+    EXPECT_DOUBLE_EQ(control(pixely, Pixely::Image2).top(), 1680);
     expect_state(program, pixely, k_first_instructions);
 
     for (const Step& step : steps) {
@@ -156,18 +156,18 @@ TEST(Pixely, AResizeOnAFieldRecentresTheHiddenPanelAndChangesNothingElse)
 {
     Program program({ 800, 600 });
     Pixely& pixely = open_pixely(program);
-    program.click_control(control(pixely, "Label3"));
+    program.click_control(control(pixely, Pixely::Label3));
 
     program.resize(1024, 768);
     expect_state(program, pixely, k_black_field);
-    EXPECT_DOUBLE_EQ(control(pixely, "Image2").left(), 2670);
-    EXPECT_DOUBLE_EQ(control(pixely, "Image2").top(), 1680);
+    EXPECT_DOUBLE_EQ(control(pixely, Pixely::Image2).left(), 2670);
+    EXPECT_DOUBLE_EQ(control(pixely, Pixely::Image2).top(), 1680);
 
     // The panel comes back where the new width puts it.
     program.click_at(20, 20);
     expect_state(program, pixely, k_second_instructions);
-    EXPECT_EQ(control(pixely, "Image2").pixel_rect().left, 178);
-    EXPECT_EQ(control(pixely, "Label3").pixel_rect().left, 178 + 632);
+    EXPECT_EQ(control(pixely, Pixely::Image2).pixel_rect().left, 178);
+    EXPECT_EQ(control(pixely, Pixely::Label3).pixel_rect().left, 178 + 632);
 }
 
 }

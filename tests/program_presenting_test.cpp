@@ -30,9 +30,9 @@ TEST(ProgramPresenting, TheMenuIsPresentedOnceAtStart)
 TEST(ProgramPresenting, EachFullScreenColourOfThePixelTestIsOneFillOfTheWholeDisplay)
 {
     Program program({ 1920, 1080 });
-    Pixely& pixely = program.open_from_menu<Pixely>("Image8");
+    Pixely& pixely = program.open_from_menu<Pixely>(Menu::Image8);
     const PixelRect display { 0, 0, 1920, 1080 };
-    auto arrow = [&] { return Program::centre_of(control(pixely, "Label3")); };
+    auto arrow = [&] { return Program::centre_of(control(pixely, Pixely::Label3)); };
     struct Step {
         const char* what;
         std::uint32_t colour;

@@ -7,6 +7,8 @@
 #include "platform/decode.h"
 #include "platform/image.h"
 
+#include "embedded/asset.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,17 +22,19 @@
 
 namespace stored_picture {
 
-inline std::vector<std::uint8_t> read_asset(const std::string& relative_path)
+// The committed file, as it lies in assets/.
+inline std::vector<std::uint8_t> read_asset(asset::Name file)
 {
-    std::ifstream in(std::string(LUMETRA_SOURCE_DIR) + "/assets/" + relative_path, std::ios::binary);
+    std::ifstream in(std::string(LUMETRA_SOURCE_DIR) + "/assets/" + std::string(file.path), std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 // Decodes a committed picture; a missing or undecodable file fails the test
 // that asked for it and gives an empty picture.
-inline platform::Image load(const std::string& relative_path)
+inline platform::Image load(asset::Name file)
 {
-    std::vector<std::uint8_t> bytes = read_asset(relative_path);
+    const std::string_view relative_path = file.path;
+    std::vector<std::uint8_t> bytes = read_asset(file);
     if (bytes.empty()) {
         ADD_FAILURE() << relative_path << " is missing or empty";
         return {};

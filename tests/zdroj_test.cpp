@@ -22,7 +22,7 @@ using testing_support::Program;
 
 Zdroj& open_zdroj(Program& program)
 {
-    return program.open_from_menu<Zdroj>("Image6");
+    return program.open_from_menu<Zdroj>(Menu::Image6);
 }
 
 platform::PixelRect whole(const Program& program)
@@ -49,7 +49,7 @@ void PrintTo(const Seen& seen, std::ostream* out)
 std::vector<Seen> run_once(Program& program)
 {
     Zdroj& zdroj = open_zdroj(program);
-    program.click_control(control(zdroj, "Label3"));
+    program.click_control(control(zdroj, Zdroj::Label3));
     std::vector<Seen> seen;
     for (int tick = 1; tick <= 10; ++tick) {
         program.advance(1000ms);
@@ -67,7 +67,7 @@ TEST(Zdroj, AlternatesNineTimesAndClosesOnTheTenthTick)
     Program program({ 800, 600 });
     const testing_support::Frame menu = testing_support::snapshot(program);
     Zdroj& zdroj = open_zdroj(program);
-    program.click_control(control(zdroj, "Label3"));
+    program.click_control(control(zdroj, Zdroj::Label3));
     for (const char* name : { "Label1", "Label2", "Label3", "Image2" })
         EXPECT_FALSE(control(zdroj, name).visible()) << name;
     EXPECT_TRUE(area_is(program, whole(program), 0xFFFFFF));
@@ -111,10 +111,10 @@ TEST(Zdroj, ClicksDuringTheRunChangeNothing)
 {
     Program program({ 800, 600 });
     Zdroj& zdroj = open_zdroj(program);
-    const auto target = Program::centre_of(control(zdroj, "Label3"));
-    const auto heading = Program::centre_of(control(zdroj, "Label1"));
-    const auto text = Program::centre_of(control(zdroj, "Label2"));
-    program.click_control(control(zdroj, "Label3"));
+    const auto target = Program::centre_of(control(zdroj, Zdroj::Label3));
+    const auto heading = Program::centre_of(control(zdroj, Zdroj::Label1));
+    const auto text = Program::centre_of(control(zdroj, Zdroj::Label2));
+    program.click_control(control(zdroj, Zdroj::Label3));
     program.advance(3000ms);
 
     struct Place {
@@ -132,7 +132,7 @@ TEST(Zdroj, ClicksDuringTheRunChangeNothing)
         program.click_at(place.at.first, place.at.second);
         EXPECT_EQ(zdroj.background(), platform::colours::black);
         EXPECT_EQ(zdroj.cyklus_value(), 3);
-        EXPECT_FALSE(control(zdroj, "Image2").visible());
+        EXPECT_FALSE(control(zdroj, Zdroj::Image2).visible());
     }
     program.advance(1000ms);
     EXPECT_EQ(zdroj.background(), platform::colours::white);
@@ -143,16 +143,16 @@ TEST(Zdroj, AResizeDuringTheRunChangesNeitherColourNorCount)
 {
     Program program({ 800, 600 });
     Zdroj& zdroj = open_zdroj(program);
-    program.click_control(control(zdroj, "Label3"));
+    program.click_control(control(zdroj, Zdroj::Label3));
     program.advance(4000ms);
 
     program.resize(1024, 768);
     EXPECT_EQ(zdroj.cyklus_value(), 4);
     EXPECT_TRUE(area_is(program, whole(program), 0xFFFFFF));
     // The hidden panel is laid out again, and stays hidden.
-    EXPECT_DOUBLE_EQ(control(zdroj, "Image2").left(), 2670);
-    EXPECT_DOUBLE_EQ(control(zdroj, "Image2").top(), 840);
-    EXPECT_FALSE(control(zdroj, "Image2").visible());
+    EXPECT_DOUBLE_EQ(control(zdroj, Zdroj::Image2).left(), 2670);
+    EXPECT_DOUBLE_EQ(control(zdroj, Zdroj::Image2).top(), 840);
+    EXPECT_FALSE(control(zdroj, Zdroj::Image2).visible());
 
     program.advance(1000ms);
     ASSERT_EQ(program.find<Zdroj>(), &zdroj);
@@ -170,11 +170,11 @@ TEST(Zdroj, WaitingBeforeTheStartClickNeverTicks)
     ASSERT_EQ(program.find<Zdroj>(), &zdroj);
     EXPECT_EQ(zdroj.cyklus_value(), 0);
     EXPECT_EQ(zdroj.background(), platform::colours::white);
-    EXPECT_TRUE(control(zdroj, "Image2").visible());
+    EXPECT_TRUE(control(zdroj, Zdroj::Image2).visible());
     EXPECT_TRUE(testing_support::pixel_is(program, 0, 0, 0xFFFFFF));
 
     // The first tick still comes a second after the start click, not earlier.
-    program.click_control(control(zdroj, "Label3"));
+    program.click_control(control(zdroj, Zdroj::Label3));
     program.advance(999ms);
     EXPECT_EQ(zdroj.cyklus_value(), 0);
     program.advance(1ms);

@@ -18,7 +18,7 @@ namespace {
 
 Zkreslení& open_zkresleni(Program& program)
 {
-    return program.open_from_menu<Zkreslení>("Image7");
+    return program.open_from_menu<Zkreslení>(Menu::Image7);
 }
 
 struct LayoutCase {
@@ -61,7 +61,7 @@ TEST(ZkresleniLayout, CentresTheTextAtFixedHeightInPlainBlack)
         SCOPED_TRACE(c.name);
         Program program(c.display);
         Zkreslení& screen = open_zkresleni(program);
-        const Control& text = control(screen, "Label1");
+        const Control& text = control(screen, Zkreslení::Label1);
         EXPECT_EQ(text.left(), c.left);
         EXPECT_EQ(text.top(), 1560);
         EXPECT_EQ(text.pixel_rect().left, c.left_pixel);
@@ -78,8 +78,8 @@ TEST(ZkresleniLayout, ResizeWhileOpenCentresTheTextAgain)
     Program program({ 800, 600 });
     Zkreslení& screen = open_zkresleni(program);
     program.resize(1024, 768);
-    EXPECT_EQ(control(screen, "Label1").left(), 5392.5);
-    EXPECT_EQ(control(screen, "Label1").top(), 1560);
+    EXPECT_EQ(control(screen, Zkreslení::Label1).left(), 5392.5);
+    EXPECT_EQ(control(screen, Zkreslení::Label1).top(), 1560);
 }
 
 // The first black pixel of the text, and a white pixel inside its box.
@@ -106,7 +106,7 @@ TEST(ZkresleniClicks, HandEverywhereAndAnyClickReturnsToTheMenu)
         int y;
     };
     Program probe({ 800, 600 });
-    PixelRect box = control(open_zkresleni(probe), "Label1").pixel_rect();
+    PixelRect box = control(open_zkresleni(probe), Zkreslení::Label1).pixel_rect();
     auto [ink, gap] = text_and_gap(probe, box);
     ASSERT_GE(ink.first, 0);
     ASSERT_GE(gap.first, 0);

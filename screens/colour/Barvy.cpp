@@ -13,12 +13,12 @@ constexpr Twips k_banner_left = 720, k_banner_top = 600;
 std::array<ControlDesign, 6> design()
 {
     return { {
-        { .name = "Timer1", .kind = DesignKind::Timer, .interval = Milliseconds(3000) },
-        InstructionPanel::target_row(k_banner_left, k_banner_top),
-        InstructionPanel::text_row(k_banner_left, k_banner_top, Barvy::k_instruction),
-        InstructionPanel::heading_row(k_banner_left, k_banner_top),
-        InstructionPanel::banner_row(k_banner_left, k_banner_top),
-        { .name = "Image1", .kind = DesignKind::Picture, .box = { 720, 1080, 10020, 2580 }, .picture = pictures::bitmap("colour/chart.wmf"), .visible = false },
+        { .id = Barvy::Timer1, .interval = Milliseconds(3000) },
+        InstructionPanel::target_row(Barvy::Label3, k_banner_left, k_banner_top),
+        InstructionPanel::text_row(Barvy::Label2, k_banner_left, k_banner_top, Barvy::k_instruction),
+        InstructionPanel::heading_row(Barvy::Label1, k_banner_left, k_banner_top),
+        InstructionPanel::banner_row(Barvy::Image2, k_banner_left, k_banner_top),
+        { .id = Barvy::Image1, .box = { 720, 1080, 10020, 2580 }, .picture = pictures::bitmap(asset::colour_chart_wmf), .visible = false },
     } };
 }
 
@@ -26,9 +26,9 @@ std::array<ControlDesign, 6> design()
 
 Barvy::Barvy(Desktop& desktop)
     : TestScreen(desktop, { .name = "Barvy", .width = 11550, .height = 4260 }, design())
-    , m_timer1(timer("Timer1"))
-    , m_image1(picture("Image1"))
-    , m_panel(picture("Image2"), label("Label1"), label("Label2"), label("Label3"))
+    , m_timer1(control(Timer1))
+    , m_image1(control(Image1))
+    , m_panel(control(Image2), control(Label1), control(Label2), control(Label3))
 {
     m_panel.label3().on_click = [this] { start(); };
     m_timer1.on_tick = [this] { tick(); };

@@ -11,10 +11,10 @@ constexpr Twips k_banner_left = 120, k_banner_top = 1680;
 std::array<ControlDesign, 4> design()
 {
     return { {
-        InstructionPanel::heading_row(k_banner_left, k_banner_top),
-        InstructionPanel::text_row(k_banner_left, k_banner_top, Pixely::k_first_instruction),
-        InstructionPanel::target_row(k_banner_left, k_banner_top),
-        InstructionPanel::banner_row(k_banner_left, k_banner_top),
+        InstructionPanel::heading_row(Pixely::Label1, k_banner_left, k_banner_top),
+        InstructionPanel::text_row(Pixely::Label2, k_banner_left, k_banner_top, Pixely::k_first_instruction),
+        InstructionPanel::target_row(Pixely::Label3, k_banner_left, k_banner_top),
+        InstructionPanel::banner_row(Pixely::Image2, k_banner_left, k_banner_top),
     } };
 }
 
@@ -22,7 +22,7 @@ std::array<ControlDesign, 4> design()
 
 Pixely::Pixely(Desktop& desktop)
     : TestScreen(desktop, { .name = "Pixely", .width = 10380, .height = 5730 }, design())
-    , m_panel(picture("Image2"), label("Label1"), label("Label2"), label("Label3"))
+    , m_panel(control(Image2), control(Label1), control(Label2), control(Label3))
 {
     m_panel.label3().on_click = [this] { arrow_clicked(); };
 }

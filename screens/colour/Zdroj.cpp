@@ -11,11 +11,11 @@ constexpr Twips k_banner_left = 240, k_banner_top = 840;
 std::array<ControlDesign, 5> design()
 {
     return { {
-        { .name = "Timer1", .kind = DesignKind::Timer, .interval = Milliseconds(1000) },
-        InstructionPanel::heading_row(k_banner_left, k_banner_top),
-        InstructionPanel::text_row(k_banner_left, k_banner_top, Zdroj::k_instruction),
-        InstructionPanel::target_row(k_banner_left, k_banner_top),
-        InstructionPanel::banner_row(k_banner_left, k_banner_top),
+        { .id = Zdroj::Timer1, .interval = Milliseconds(1000) },
+        InstructionPanel::heading_row(Zdroj::Label1, k_banner_left, k_banner_top),
+        InstructionPanel::text_row(Zdroj::Label2, k_banner_left, k_banner_top, Zdroj::k_instruction),
+        InstructionPanel::target_row(Zdroj::Label3, k_banner_left, k_banner_top),
+        InstructionPanel::banner_row(Zdroj::Image2, k_banner_left, k_banner_top),
     } };
 }
 
@@ -23,8 +23,8 @@ std::array<ControlDesign, 5> design()
 
 Zdroj::Zdroj(Desktop& desktop)
     : TestScreen(desktop, { .name = "Zdroj", .width = 11295, .height = 5640 }, design())
-    , m_timer1(timer("Timer1"))
-    , m_panel(picture("Image2"), label("Label1"), label("Label2"), label("Label3"))
+    , m_timer1(control(Timer1))
+    , m_panel(control(Image2), control(Label1), control(Label2), control(Label3))
 {
     m_panel.label3().on_click = [this] { start(); };
     m_timer1.on_tick = [this] { tick(); };

@@ -4,5 +4,5 @@
 
 const platform::Cursor& HandCursor()
 {
-    return pictures::cursor("shell/hand.cur");
+    return pictures::cursor(asset::shell_hand_cur);
 }

@@ -10,26 +10,26 @@ constexpr Colour k_heading_colour = Colour::from_bgr(0xE0E0E0);
 constexpr Colour k_text_colour = Colour::from_bgr(0x404040);
 }
 
-ControlDesign InstructionPanel::banner_row(Twips left, Twips top)
+ControlDesign InstructionPanel::banner_row(PictureId image2, Twips left, Twips top)
 {
-    return { .name = "Image2", .kind = DesignKind::Picture, .box = { left, top, 10020, 2310 }, .picture = pictures::bitmap("shell/banner.bmp") };
+    return { .id = image2, .box = { left, top, 10020, 2310 }, .picture = pictures::bitmap(asset::shell_banner_bmp) };
 }
 
-ControlDesign InstructionPanel::heading_row(Twips banner_left, Twips banner_top)
+ControlDesign InstructionPanel::heading_row(LabelId label1, Twips banner_left, Twips banner_top)
 {
-    return { .name = "Label1", .kind = DesignKind::Label, .box = { banner_left + k_heading_left, banner_top + k_heading_top, 4695, 255 },
+    return { .id = label1, .box = { banner_left + k_heading_left, banner_top + k_heading_top, 4695, 255 },
         .caption = "Informace", .colour = k_heading_colour, .font = fonts::label };
 }
 
-ControlDesign InstructionPanel::text_row(Twips banner_left, Twips banner_top, std::string_view text)
+ControlDesign InstructionPanel::text_row(LabelId label2, Twips banner_left, Twips banner_top, std::string_view text)
 {
-    return { .name = "Label2", .kind = DesignKind::Label, .box = { banner_left + k_text_left, banner_top + k_text_top, 9255, 1335 },
+    return { .id = label2, .box = { banner_left + k_text_left, banner_top + k_text_top, 9255, 1335 },
         .caption = text, .colour = k_text_colour, .font = fonts::label };
 }
 
-ControlDesign InstructionPanel::target_row(Twips banner_left, Twips banner_top)
+ControlDesign InstructionPanel::target_row(LabelId label3, Twips banner_left, Twips banner_top)
 {
-    return { .name = "Label3", .kind = DesignKind::Label, .box = { banner_left + k_target_left, banner_top + k_target_top, 375, 375 },
+    return { .id = label3, .box = { banner_left + k_target_left, banner_top + k_target_top, 375, 375 },
         .font = fonts::label, .pointer = Pointer::Custom };
 }
 

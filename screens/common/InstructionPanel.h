@@ -15,11 +15,12 @@ public:
     static constexpr platform::Twips k_text_left = 360, k_text_top = 600;
     static constexpr platform::Twips k_target_left = 9480, k_target_top = 1800;
 
-    // The design rows of the four controls, for a banner at (left, top).
-    static platform::ControlDesign banner_row(platform::Twips left, platform::Twips top);
-    static platform::ControlDesign heading_row(platform::Twips banner_left, platform::Twips banner_top);
-    static platform::ControlDesign text_row(platform::Twips banner_left, platform::Twips banner_top, std::string_view text);
-    static platform::ControlDesign target_row(platform::Twips banner_left, platform::Twips banner_top);
+    // The design rows of the four controls (Image2, Label1, Label2 and Label3
+    // of the screen), for a banner at (left, top).
+    static platform::ControlDesign banner_row(platform::PictureId image2, platform::Twips left, platform::Twips top);
+    static platform::ControlDesign heading_row(platform::LabelId label1, platform::Twips banner_left, platform::Twips banner_top);
+    static platform::ControlDesign text_row(platform::LabelId label2, platform::Twips banner_left, platform::Twips banner_top, std::string_view text);
+    static platform::ControlDesign target_row(platform::LabelId label3, platform::Twips banner_left, platform::Twips banner_top);
 
     InstructionPanel(platform::Picture& image2, platform::Label& label1, platform::Label& label2, platform::Label& label3)
         : m_image2(image2)

@@ -1,30 +1,22 @@
 #include "screens/common/Pictures.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <string>
+#include <optional>
 
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
 
-std::span<const std::uint8_t> embedded_asset(std::string_view key);
-
 namespace pictures {
 
 namespace {
 
-std::span<const std::uint8_t> data(std::string_view name)
-{
-    std::span<const std::uint8_t> bytes = embedded_asset(name);
-    if (bytes.empty()) {
-        std::fprintf(stderr, "lumetra: the picture %.*s is not part of the program\n", static_cast<int>(name.size()), name.data());
-        std::abort();
-    }
-    return bytes;
-}
+// One slot per embedded file.
+template<typename T>
+using Cache = std::array<T, std::size(asset::all)>;
 
 // Once decoded, a picture's stored bytes are not needed until it is decoded
 // again; their pages go back to the system (they are read again from the
@@ -44,13 +36,13 @@ void release_pages(std::span<const std::uint8_t> bytes)
 }
 
 template<typename T>
-T decode_or_stop(std::string_view name, platform::Decoded<T> (*decode)(std::span<const std::uint8_t>))
+T decode_or_stop(asset::Name file, platform::Decoded<T> (*decode)(std::span<const std::uint8_t>))
 {
-    std::span<const std::uint8_t> bytes = data(name);
+    std::span<const std::uint8_t> bytes = asset::bytes(file);
     platform::Decoded<T> result = decode(bytes);
     if (!result) {
         // The pictures are built into the program, so this is a broken build, not bad input.
-        std::fprintf(stderr, "lumetra: the picture %.*s cannot be decoded: %s at byte %zu\n", static_cast<int>(name.size()), name.data(), result.error().message.c_str(), result.error().offset);
+        std::fprintf(stderr, "lumetra: the picture %.*s cannot be decoded: %s at byte %zu\n", static_cast<int>(file.path.size()), file.path.data(), result.error().message.c_str(), result.error().offset);
         std::abort();
     }
     release_pages(bytes);
@@ -59,31 +51,33 @@ T decode_or_stop(std::string_view name, platform::Decoded<T> (*decode)(std::span
 
 }
 
-std::shared_ptr<const platform::Image> bitmap(std::string_view name)
+std::shared_ptr<const platform::Image> bitmap(asset::Name file)
 {
-    static std::map<std::string, std::weak_ptr<const platform::Image>, std::less<>> cache;
-    auto& slot = cache[std::string(name)];
+    static Cache<std::weak_ptr<const platform::Image>> cache;
+    auto& slot = cache[file.index];
     if (auto shown = slot.lock())
         return shown;
-    auto decoded = std::make_shared<const platform::Image>(decode_or_stop(name, name.ends_with(".wmf") ? platform::decode_wmf : platform::decode_bmp));
+    auto decoded = std::make_shared<const platform::Image>(decode_or_stop(file, file.path.ends_with(".wmf") ? platform::decode_wmf : platform::decode_bmp));
     slot = decoded;
     return decoded;
 }
 
-const std::vector<platform::IconEntry>& icon(std::string_view name)
+const std::vector<platform::IconEntry>& icon(asset::Name file)
 {
-    static std::map<std::string, std::vector<platform::IconEntry>, std::less<>> cache;
-    if (auto found = cache.find(name); found != cache.end())
-        return found->second;
-    return cache.emplace(std::string(name), decode_or_stop(name, platform::decode_ico)).first->second;
+    static Cache<std::optional<std::vector<platform::IconEntry>>> cache;
+    auto& slot = cache[file.index];
+    if (!slot)
+        slot = decode_or_stop(file, platform::decode_ico);
+    return *slot;
 }
 
-const platform::Cursor& cursor(std::string_view name)
+const platform::Cursor& cursor(asset::Name file)
 {
-    static std::map<std::string, platform::Cursor, std::less<>> cache;
-    if (auto found = cache.find(name); found != cache.end())
-        return found->second;
-    return cache.emplace(std::string(name), decode_or_stop(name, platform::decode_cur)).first->second;
+    static Cache<std::optional<platform::Cursor>> cache;
+    auto& slot = cache[file.index];
+    if (!slot)
+        slot = decode_or_stop(file, platform::decode_cur);
+    return *slot;
 }
 
 }

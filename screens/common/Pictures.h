@@ -3,17 +3,20 @@
 // The program's stored pictures, decoded from the embedded data when a screen
 // that shows them is built. A bitmap lives as long as some control shows it,
 // so a closed test gives its pictures back; icons and the cursor are small
-// and are kept for the whole run.
+// and are kept for the whole run. Pictures are named by the constants the
+// build generates for the embedded files (asset::shell_banner_bmp).
 
 #include "platform/decode.h"
 
+#include "embedded/asset.h"
+
 #include <memory>
-#include <string_view>
+#include <vector>
 
 namespace pictures {
 
-std::shared_ptr<const platform::Image> bitmap(std::string_view name); // .bmp and .wmf
-const std::vector<platform::IconEntry>& icon(std::string_view name); // .ico
-const platform::Cursor& cursor(std::string_view name); // .cur
+std::shared_ptr<const platform::Image> bitmap(asset::Name file); // .bmp and .wmf
+const std::vector<platform::IconEntry>& icon(asset::Name file); // .ico
+const platform::Cursor& cursor(asset::Name file); // .cur
 
 }

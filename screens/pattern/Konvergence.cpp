@@ -12,11 +12,11 @@ std::array<ControlDesign, 5> design()
 {
     // The pattern lies between the labels and the banner: where they meet, it covers the banner.
     return { {
-        InstructionPanel::heading_row(0, 0),
-        InstructionPanel::text_row(0, 0, Konvergence::k_instruction),
-        InstructionPanel::target_row(0, 0),
-        { .name = "Image1", .kind = DesignKind::Picture, .box = { 1680, 1320, 5490, 4530 }, .picture = pictures::bitmap("pattern/convergence.bmp") },
-        InstructionPanel::banner_row(0, 0),
+        InstructionPanel::heading_row(Konvergence::Label1, 0, 0),
+        InstructionPanel::text_row(Konvergence::Label2, 0, 0, Konvergence::k_instruction),
+        InstructionPanel::target_row(Konvergence::Label3, 0, 0),
+        { .id = Konvergence::Image1, .box = { 1680, 1320, 5490, 4530 }, .picture = pictures::bitmap(asset::pattern_convergence_bmp) },
+        InstructionPanel::banner_row(Konvergence::Image2, 0, 0),
     } };
 }
 
@@ -24,8 +24,8 @@ std::array<ControlDesign, 5> design()
 
 Konvergence::Konvergence(Desktop& desktop)
     : TestScreen(desktop, { .name = "Konvergence", .width = 10875, .height = 6825 }, design())
-    , m_image1(picture("Image1"))
-    , m_panel(picture("Image2"), label("Label1"), label("Label2"), label("Label3"))
+    , m_image1(control(Image1))
+    , m_panel(control(Image2), control(Label1), control(Label2), control(Label3))
 {
     m_panel.label3().on_click = [this] { close(); };
 }

@@ -13,7 +13,7 @@ constexpr FontSpec k_plain_font { Face::Regular, 13, Smoothing::Monochrome };
 std::array<ControlDesign, 1> design()
 {
     return { {
-        { .name = "Label1", .kind = DesignKind::Label, .box = { 960, 1560, 4575, 975 }, .caption = Zkreslení::k_text, .font = k_plain_font, .pointer = Pointer::Custom },
+        { .id = Zkreslení::Label1, .box = { 960, 1560, 4575, 975 }, .caption = Zkreslení::k_text, .font = k_plain_font, .pointer = Pointer::Custom },
     } };
 }
 
@@ -21,7 +21,7 @@ std::array<ControlDesign, 1> design()
 
 Zkreslení::Zkreslení(Desktop& desktop)
     : TestScreen(desktop, { .name = "Zkreslení", .width = 6750, .height = 5820, .pointer = Pointer::Custom }, design())
-    , m_label1(label("Label1"))
+    , m_label1(control(Label1))
 {
     m_label1.on_click = [this] { close(); };
 }

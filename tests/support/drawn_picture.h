@@ -25,8 +25,8 @@ inline bool covered_from_above(const platform::Screen& screen, const platform::C
         platform::PixelRect rect = above->pixel_rect();
         if (above->kind() == platform::ControlKind::Line) {
             const auto& line = static_cast<const platform::Line&>(*above);
-            int x1 = platform::to_pixel(line.x1()), x2 = platform::to_pixel(line.x2());
-            int y1 = platform::to_pixel(line.y1()), y2 = platform::to_pixel(line.y2());
+            int x1 = platform::to_pixel(line.ends().x1), x2 = platform::to_pixel(line.ends().x2);
+            int y1 = platform::to_pixel(line.ends().y1), y2 = platform::to_pixel(line.ends().y2);
             rect = { std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1 };
         }
         if (rect.contains(x, y))

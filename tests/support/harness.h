@@ -17,7 +17,13 @@
 
 namespace testing_support {
 
-// A control of a screen by name (any kind); fails the test when missing.
+// A control of a screen by its design constant (Menu::Image4), or, for tests
+// that walk several screens alike, by name (any kind; throws when missing).
+template<typename C>
+C& control(const platform::Screen& screen, platform::ControlId<C> id)
+{
+    return screen.control(id);
+}
 platform::Control& control(const platform::Screen& screen, std::string_view name);
 
 // The program started on a display of the given size, the menu laid out and drawn.
@@ -45,12 +51,12 @@ public:
     // Clicks a menu entry as a user does and returns the test screen it
     // brought up on top; throws when it did not.
     template<typename S>
-    S& open_from_menu(std::string_view entry)
+    S& open_from_menu(platform::PictureId entry)
     {
-        click_control(control(menu(), entry));
+        click_control(menu().control(entry));
         S* opened = find<S>();
         if (!opened || top() != opened)
-            throw std::runtime_error(std::string(entry) + " did not open its test on top of the menu");
+            throw std::runtime_error(std::string(entry.name) + " did not open its test on top of the menu");
         return *opened;
     }
 

@@ -4,6 +4,7 @@
 // the two outer ones let the user see whether the monitor still tells the
 // greys next to white and next to black apart.
 
+#include "embedded/asset.h"
 #include "tools/gen/depth16.h"
 #include "tools/gen/registry.h"
 #include "tools/gen/smooth_curve.h"
@@ -19,8 +20,8 @@ using platform::argb;
 constexpr int k_width = 668;
 constexpr int k_height = 172;
 
-constexpr std::uint32_t k_white = argb(255, 255, 255);
-constexpr std::uint32_t k_black = argb(0, 0, 0);
+using gen::k_black;
+using gen::k_white;
 
 constexpr int k_frame_left = 6;
 constexpr int k_frame_right = 662;
@@ -108,7 +109,7 @@ platform::Image draw_chart()
 }
 
 gen::Registrar registrar("colour", [] {
-    return std::vector<gen::OutputFile> { { "colour/chart.wmf", imgwrite::encode_wmf_bitmap(draw_chart()) } };
+    return std::vector<gen::OutputFile> { { asset::colour_chart_wmf.path, imgwrite::encode_wmf_bitmap(draw_chart()) } };
 });
 
 }

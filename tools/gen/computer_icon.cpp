@@ -3,6 +3,7 @@
 // the flat, bevelled manner of small system icons. It is drawn as pixel art,
 // one character per pixel, because every pixel of it is meant to be seen.
 
+#include "embedded/asset.h"
 #include "tools/gen/registry.h"
 #include "tools/gen/vga_palette.h"
 #include "tools/imgwrite/imgwrite.h"
@@ -132,7 +133,7 @@ imgwrite::IndexedImage from_art(const std::array<std::string_view, N>& art)
 const gen::Registrar k_registrar("computer_icon", [] {
     const std::array<imgwrite::IconFrame, 2> frames = { from_art(k_large), from_art(k_small) };
     return std::vector<gen::OutputFile> {
-        { "pattern/computer.ico", imgwrite::encode_ico(frames) },
+        { asset::pattern_computer_ico.path, imgwrite::encode_ico(frames) },
     };
 });
 

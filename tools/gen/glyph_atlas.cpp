@@ -3,6 +3,7 @@
 // baked glyphs are FreeType's, pixel for pixel. The format is described in
 // platform/glyphs.h.
 
+#include "embedded/glyph_atlas.h"
 #include "platform/glyphs.h"
 #include "tools/gen/registry.h"
 
@@ -136,7 +137,7 @@ std::vector<std::uint8_t> bake()
 }
 
 const Registrar k_registrar("glyph atlas", [] {
-    return std::vector<OutputFile> { { "text/glyphs.bin", bake() } };
+    return std::vector<OutputFile> { { glyph_atlas::text_glyphs_bin.path, bake() } };
 });
 
 }

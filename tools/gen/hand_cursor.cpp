@@ -1,6 +1,7 @@
 // The HandCursor: a white hand pointing upwards with its index finger, drawn
 // pixel for pixel from a table of runs, row by row, on a transparent ground.
 
+#include "embedded/asset.h"
 #include "tools/gen/registry.h"
 #include "tools/gen/vga_palette.h"
 #include "tools/imgwrite/imgwrite.h"
@@ -99,7 +100,7 @@ imgwrite::IndexedImage draw_hand()
 
 const gen::Registrar k_registrar("hand_cursor", [] {
     return std::vector<gen::OutputFile> {
-        { "shell/hand.cur", imgwrite::encode_cur(draw_hand(), k_hot_x, k_hot_y) },
+        { asset::shell_hand_cur.path, imgwrite::encode_cur(draw_hand(), k_hot_x, k_hot_y) },
     };
 });
 

@@ -1,7 +1,10 @@
-// Draws every stored picture of the program from its description and writes
-// them under the given folder (normally assets/). Without --check it writes;
-// with --check it only compares and fails on the first difference.
+// Draws every stored picture of the program, as the code in this folder
+// describes it, and writes them under the given folder (normally assets/).
+// Without --check it writes; with --check it only compares, and also fails
+// when a file the program embeds is drawn by no generator.
 
+#include "embedded/asset.h"
+#include "embedded/glyph_atlas.h"
 #include "tools/gen/registry.h"
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string_view>
 
 namespace gen {
@@ -37,8 +41,10 @@ int main(int argc, char** argv)
     auto& generators = gen::registry();
     std::sort(generators.begin(), generators.end(), [](auto& a, auto& b) { return a.first < b.first; });
     int failures = 0;
+    std::set<std::string_view> drawn;
     for (auto& [name, generate] : generators) {
         for (const gen::OutputFile& file : generate()) {
+            drawn.insert(file.path);
             std::filesystem::path path = out / file.path;
             if (check) {
                 std::ifstream in(path, std::ios::binary);
@@ -58,6 +64,19 @@ int main(int argc, char** argv)
             o.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
             if (!o) {
                 std::fprintf(stderr, "%s: cannot write\n", path.c_str());
+                ++failures;
+            }
+        }
+    }
+    if (check) {
+        std::vector<std::string_view> embedded;
+        for (const asset::Name& file : asset::all)
+            embedded.push_back(file.path);
+        for (const glyph_atlas::Name& file : glyph_atlas::all)
+            embedded.push_back(file.path);
+        for (std::string_view path : embedded) {
+            if (!drawn.contains(path)) {
+                std::fprintf(stderr, "%.*s: embedded in the program but drawn by no generator\n", static_cast<int>(path.size()), path.data());
                 ++failures;
             }
         }

@@ -2,6 +2,7 @@
 // the quit picture, the product's title, the maker's logo and the photograph
 // of a flat-panel monitor.
 
+#include "embedded/asset.h"
 #include "tools/gen/menu_photo.h"
 #include "tools/gen/menu_text.h"
 #include "tools/gen/registry.h"
@@ -14,8 +15,6 @@ namespace gen::menu {
 
 namespace {
 
-constexpr std::uint32_t k_white = platform::argb(255, 255, 255);
-constexpr std::uint32_t k_black = platform::argb(0, 0, 0);
 constexpr std::uint32_t k_entry_orange = platform::argb(255, 101, 0);
 constexpr std::uint32_t k_title_blue = platform::argb(0, 0, 132);
 constexpr std::uint32_t k_title_red = platform::argb(255, 0, 0);
@@ -28,7 +27,7 @@ constexpr const char* k_entry_font = "/usr/share/fonts/truetype/liberation2/Libe
 constexpr const char* k_heavy_font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 struct WordPicture {
-    const char* file;
+    asset::Name file;
     int width;
     int height;
     int cap_top; // first row of the capitals
@@ -40,14 +39,14 @@ struct WordPicture {
 const std::vector<WordPicture>& word_pictures()
 {
     static const std::vector<WordPicture> pictures = {
-        { "shell/menu_barvy.bmp", 95, 23, 2, { { U"TEST ", k_entry_orange }, { U"BAREV", k_black } } },
-        { "shell/menu_geometrie.bmp", 172, 27, 6, { { U"GEOMETRICKÉ ", k_black }, { U"CHYBY", k_entry_orange } } },
-        { "shell/menu_zdroj.bmp", 105, 22, 1, { { U"TEST ", k_entry_orange }, { U"ZDROJE", k_black } } },
-        { "shell/menu_zkresleni.bmp", 180, 28, 6, { { U"KONTROLA ", k_black }, { U"ZKRESLENÍ", k_entry_orange } } },
-        { "shell/menu_pixely.bmp", 149, 27, 7, { { U"KONTROLA ", k_entry_orange }, { U"PIXELŮ", k_black } } },
-        { "shell/menu_ostrost.bmp", 143, 24, 2, { { U"OSTROST ", k_black }, { U"OBRAZU", k_entry_orange } } },
-        { "shell/menu_konvergence.bmp", 179, 26, 3, { { U"CHYBA ", k_entry_orange }, { U"KONVERGENCE", k_black } } },
-        { "shell/menu_konec.bmp", 57, 23, 2, { { U"K", k_entry_orange }, { U"ONEC", k_black } } },
+        { asset::shell_menu_barvy_bmp, 95, 23, 2, { { U"TEST ", k_entry_orange }, { U"BAREV", k_black } } },
+        { asset::shell_menu_geometrie_bmp, 172, 27, 6, { { U"GEOMETRICKÉ ", k_black }, { U"CHYBY", k_entry_orange } } },
+        { asset::shell_menu_zdroj_bmp, 105, 22, 1, { { U"TEST ", k_entry_orange }, { U"ZDROJE", k_black } } },
+        { asset::shell_menu_zkresleni_bmp, 180, 28, 6, { { U"KONTROLA ", k_black }, { U"ZKRESLENÍ", k_entry_orange } } },
+        { asset::shell_menu_pixely_bmp, 149, 27, 7, { { U"KONTROLA ", k_entry_orange }, { U"PIXELŮ", k_black } } },
+        { asset::shell_menu_ostrost_bmp, 143, 24, 2, { { U"OSTROST ", k_black }, { U"OBRAZU", k_entry_orange } } },
+        { asset::shell_menu_konvergence_bmp, 179, 26, 3, { { U"CHYBA ", k_entry_orange }, { U"KONVERGENCE", k_black } } },
+        { asset::shell_menu_konec_bmp, 57, 23, 2, { { U"K", k_entry_orange }, { U"ONEC", k_black } } },
     };
     return pictures;
 }
@@ -149,10 +148,10 @@ platform::Image draw_logo()
 gen::Registrar k_menu_pictures("menu pictures", [] {
     std::vector<gen::OutputFile> files;
     for (const WordPicture& entry : word_pictures())
-        files.push_back({ entry.file, imgwrite::encode_bmp24(draw_word_picture(entry)) });
-    files.push_back({ "shell/title.bmp", imgwrite::encode_bmp24(draw_title()) });
-    files.push_back({ "shell/logo.bmp", imgwrite::encode_bmp24(draw_logo()) });
-    files.push_back({ "shell/monitor.bmp", imgwrite::encode_bmp24(draw_monitor_photo()) });
+        files.push_back({ entry.file.path, imgwrite::encode_bmp24(draw_word_picture(entry)) });
+    files.push_back({ asset::shell_title_bmp.path, imgwrite::encode_bmp24(draw_title()) });
+    files.push_back({ asset::shell_logo_bmp.path, imgwrite::encode_bmp24(draw_logo()) });
+    files.push_back({ asset::shell_monitor_bmp.path, imgwrite::encode_bmp24(draw_monitor_photo()) });
     return files;
 });
 

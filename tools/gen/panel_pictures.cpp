@@ -2,6 +2,7 @@
 // that shades from black to grey, a light checkered body and a green block
 // arrow in its bottom right corner, which is the start target.
 
+#include "embedded/asset.h"
 #include "tools/gen/depth16.h"
 #include "tools/gen/registry.h"
 #include "tools/gen/smooth_curve.h"
@@ -18,8 +19,8 @@ using platform::argb;
 constexpr int k_width = 668;
 constexpr int k_height = 154;
 
-constexpr std::uint32_t k_white = argb(255, 255, 255);
-constexpr std::uint32_t k_black = argb(0, 0, 0);
+using gen::k_black;
+using gen::k_white;
 
 // The frame's outer rectangle and the row of the rule under the title bar.
 constexpr int k_frame_left = 6;
@@ -51,8 +52,8 @@ constexpr std::array<std::uint32_t, 4> k_shadow = {
     argb(181, 178, 181), argb(198, 195, 198), argb(214, 211, 214), argb(231, 231, 231),
 };
 
-// The frame is black but for a few pixels where the original strokes met,
-// which are a little lighter.
+// The frame is black but for a few pixels at its corners and joints, which
+// are a little lighter, as where two strokes of a pen overlap.
 struct FramePixel {
     int x;
     int y;
@@ -179,7 +180,7 @@ platform::Image draw_banner()
 }
 
 gen::Registrar registrar("panel", [] {
-    return std::vector<gen::OutputFile> { { "shell/banner.bmp", imgwrite::encode_bmp24(draw_banner()) } };
+    return std::vector<gen::OutputFile> { { asset::shell_banner_bmp.path, imgwrite::encode_bmp24(draw_banner()) } };
 });
 
 }

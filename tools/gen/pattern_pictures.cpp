@@ -1,6 +1,7 @@
 // The pictures of the pattern tests: the circle that the geometry test shows
 // five times, and the black-and-white line pattern of the convergence test.
 
+#include "embedded/asset.h"
 #include "tools/gen/depth16.h"
 #include "tools/gen/registry.h"
 #include "tools/imgwrite/imgwrite.h"
@@ -12,8 +13,8 @@ namespace {
 
 using platform::argb;
 
-constexpr std::uint32_t k_white = argb(255, 255, 255);
-constexpr std::uint32_t k_black = argb(0, 0, 0);
+using gen::k_black;
+using gen::k_white;
 
 // The circle: a black line 1.8 pixels wide around a centre that lies on a
 // pixel corner, one pixel left of and two below the picture's middle.
@@ -117,8 +118,8 @@ platform::Image draw_convergence()
 
 gen::Registrar registrar("pattern", [] {
     return std::vector<gen::OutputFile> {
-        { "pattern/circle.bmp", imgwrite::encode_bmp24(draw_circle()) },
-        { "pattern/convergence.bmp", imgwrite::encode_bmp24(draw_convergence()) },
+        { asset::pattern_circle_bmp.path, imgwrite::encode_bmp24(draw_circle()) },
+        { asset::pattern_convergence_bmp.path, imgwrite::encode_bmp24(draw_convergence()) },
     };
 });
 

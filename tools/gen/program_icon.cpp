@@ -3,6 +3,7 @@
 // at each size, with many samples per pixel for soft edges, and stored twice:
 // in 32-bit colour with alpha, and quantised to 256 colours with a 1-bit mask.
 
+#include "embedded/asset.h"
 #include "tools/gen/registry.h"
 #include "tools/imgwrite/imgwrite.h"
 
@@ -363,7 +364,7 @@ const gen::Registrar k_registrar("program_icon", [] {
         soft[0], soft[1], soft[2],
     };
     return std::vector<gen::OutputFile> {
-        { "shell/lumetra.ico", imgwrite::encode_ico(frames) },
+        { asset::shell_lumetra_ico.path, imgwrite::encode_ico(frames) },
     };
 });
 

@@ -3,15 +3,22 @@
 // Each generator source file registers the pictures it draws; the generator's
 // main writes them all under the output folder.
 
+#include "platform/image.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gen {
 
+// Opaque white and black, as the pictures draw them.
+inline constexpr std::uint32_t k_white = platform::argb(255, 255, 255);
+inline constexpr std::uint32_t k_black = platform::argb(0, 0, 0);
+
 struct OutputFile {
-    std::string path; // relative to the assets folder, e.g. "pattern/circle.bmp"
+    std::string_view path; // an embedded file's, asset::pattern_circle_bmp.path
     std::vector<std::uint8_t> bytes;
 };
 
