@@ -69,25 +69,25 @@ protected:
 
 TEST_F(Chart, MarginsAreWhite)
 {
-    EXPECT_TRUE(stored_picture::area_is(s_chart, 0, 0, 5, 171, k_white)) << "left margin";
-    EXPECT_TRUE(stored_picture::area_is(s_chart, 663, 0, 667, 171, k_white)) << "right margin";
-    EXPECT_TRUE(stored_picture::area_is(s_chart, 0, 0, 667, 5, k_white)) << "top margin";
-    EXPECT_TRUE(stored_picture::area_is(s_chart, 0, 168, 667, 171, k_white)) << "bottom margin";
+    EXPECT_TRUE(area_is(s_chart, { 0, 0, 6, 172 }, k_white)) << "left margin";
+    EXPECT_TRUE(area_is(s_chart, { 663, 0, 668, 172 }, k_white)) << "right margin";
+    EXPECT_TRUE(area_is(s_chart, { 0, 0, 668, 6 }, k_white)) << "top margin";
+    EXPECT_TRUE(area_is(s_chart, { 0, 168, 668, 172 }, k_white)) << "bottom margin";
 }
 
 TEST_F(Chart, FrameAndRulesAreBlackWithDarkGreyCorners)
 {
-    EXPECT_TRUE(stored_picture::area_is(s_chart, 7, 6, 661, 6, k_black)) << "top side";
-    EXPECT_TRUE(stored_picture::area_is(s_chart, 7, 167, 661, 167, k_black)) << "bottom side";
-    EXPECT_TRUE(stored_picture::area_is(s_chart, 6, 7, 6, 166, k_black)) << "left side";
-    EXPECT_TRUE(stored_picture::area_is(s_chart, 662, 7, 662, 166, k_black)) << "right side";
-    EXPECT_TRUE(stored_picture::area_is(s_chart, 6, 28, 662, 28, k_black)) << "upper rule";
-    EXPECT_TRUE(stored_picture::area_is(s_chart, 6, 146, 662, 146, k_black)) << "lower rule";
+    EXPECT_TRUE(area_is(s_chart, { 7, 6, 662, 7 }, k_black)) << "top side";
+    EXPECT_TRUE(area_is(s_chart, { 7, 167, 662, 168 }, k_black)) << "bottom side";
+    EXPECT_TRUE(area_is(s_chart, { 6, 7, 7, 167 }, k_black)) << "left side";
+    EXPECT_TRUE(area_is(s_chart, { 662, 7, 663, 167 }, k_black)) << "right side";
+    EXPECT_TRUE(area_is(s_chart, { 6, 28, 663, 29 }, k_black)) << "upper rule";
+    EXPECT_TRUE(area_is(s_chart, { 6, 146, 663, 147 }, k_black)) << "lower rule";
 
-    EXPECT_TRUE(pixel_is(s_chart, 6, 6, { 41, 40, 41 }));
-    EXPECT_TRUE(pixel_is(s_chart, 662, 6, { 41, 44, 41 }));
-    EXPECT_TRUE(pixel_is(s_chart, 6, 167, { 16, 16, 16 }));
-    EXPECT_TRUE(pixel_is(s_chart, 662, 167, { 16, 16, 16 }));
+    EXPECT_TRUE(pixel_is(s_chart, 6, 6, Rgb { 41, 40, 41 }));
+    EXPECT_TRUE(pixel_is(s_chart, 662, 6, Rgb { 41, 44, 41 }));
+    EXPECT_TRUE(pixel_is(s_chart, 6, 167, Rgb { 16, 16, 16 }));
+    EXPECT_TRUE(pixel_is(s_chart, 662, 167, Rgb { 16, 16, 16 }));
 }
 
 TEST_F(Chart, EveryRampPixelIsASixteenBitGreyWithRedEqualToBlue)
@@ -209,7 +209,7 @@ TEST_F(Chart, PlainStretchesHoldOneColour)
 {
     for (const PlainStretch& stretch : k_plain_stretches) {
         const Band& band = k_bands[stretch.band];
-        EXPECT_TRUE(stored_picture::area_is(s_chart, stretch.first, band.top, stretch.last, band.bottom, stretch.colour))
+        EXPECT_TRUE(area_is(s_chart, { stretch.first, band.top, stretch.last + 1, band.bottom + 1 }, stretch.colour))
             << band.name << ", columns " << stretch.first << " to " << stretch.last;
     }
 }

@@ -137,10 +137,10 @@ TEST_F(Circle, ExtentOfTheLine)
     // The line's outer edge lies at y 7.9, inside row 7, as it lies at x 2.9
     // inside column 2; both hold faint pixels, and the rows and columns
     // beyond them are pure white.
-    EXPECT_TRUE(stored_picture::area_is(s_circle, 0, 0, 245, 6, k_white)) << "rows above the circle";
-    EXPECT_TRUE(stored_picture::area_is(s_circle, 0, 247, 245, 249, k_white)) << "rows below the circle";
-    EXPECT_TRUE(stored_picture::area_is(s_circle, 0, 0, 1, 249, k_white)) << "columns left of the circle";
-    EXPECT_TRUE(stored_picture::area_is(s_circle, 242, 0, 245, 249, k_white)) << "columns right of the circle";
+    EXPECT_TRUE(area_is(s_circle, { 0, 0, 246, 7 }, k_white)) << "rows above the circle";
+    EXPECT_TRUE(area_is(s_circle, { 0, 247, 246, 250 }, k_white)) << "rows below the circle";
+    EXPECT_TRUE(area_is(s_circle, { 0, 0, 2, 250 }, k_white)) << "columns left of the circle";
+    EXPECT_TRUE(area_is(s_circle, { 242, 0, 246, 250 }, k_white)) << "columns right of the circle";
     EXPECT_NE(at(2, 127), k_white) << "faint pixel in column 2";
     EXPECT_NE(at(241, 127), k_white) << "faint pixel in column 241";
     EXPECT_NE(at(122, 246), k_white) << "faint pixel in row 246";
@@ -181,8 +181,8 @@ TEST_F(Circle, ProfileThroughTheCentre)
         }
         int row = 127 + offset;
         int column = 122 + offset;
-        EXPECT_TRUE(stored_picture::area_is(s_circle, 5, row, 238, row, { 255, 255, 255 })) << "white inside, row " << row;
-        EXPECT_TRUE(stored_picture::area_is(s_circle, column, 10, column, 243, { 255, 255, 255 })) << "white inside, column " << column;
+        EXPECT_TRUE(area_is(s_circle, { 5, row, 239, row + 1 }, Rgb { 255, 255, 255 })) << "white inside, row " << row;
+        EXPECT_TRUE(area_is(s_circle, { column, 10, column + 1, 244 }, Rgb { 255, 255, 255 })) << "white inside, column " << column;
     }
 }
 

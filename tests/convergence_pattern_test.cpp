@@ -78,7 +78,7 @@ TEST_F(ConvergencePattern, EveryPixelFollowsTheLineTable)
         for (int x = 0; x < s_pattern.width; ++x) {
             const char* field = line_through(x, y);
             Rgb expected = field ? k_black : k_white;
-            ASSERT_TRUE(stored_picture::pixel_is(s_pattern, x, y, expected)) << (field ? std::string("on a line of the ") + field + " field" : "off every line");
+            ASSERT_TRUE(pixel_is(s_pattern, x, y, expected)) << (field ? std::string("on a line of the ") + field + " field" : "off every line");
             (field ? black : white) += 1;
         }
     }
@@ -103,7 +103,7 @@ TEST_F(ConvergencePattern, MarginsAndGapsAreWhite)
         { "gap under the vertical lines", 189, 146, 359, 156 },
     } };
     for (const WhiteArea& area : k_white_areas)
-        EXPECT_TRUE(stored_picture::area_is(s_pattern, area.left, area.top, area.right, area.bottom, k_white)) << area.name;
+        EXPECT_TRUE(area_is(s_pattern, { area.left, area.top, area.right + 1, area.bottom + 1 }, k_white)) << area.name;
 }
 
 }

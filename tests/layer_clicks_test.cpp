@@ -34,7 +34,7 @@ TEST_F(Clicks, TheTopmostVisibleControlTakesTheClick)
 {
     open_overlap();
     // The drawn picture shows through the empty label, which still takes the click.
-    EXPECT_TRUE(pixel_is(110, 110, k_red));
+    EXPECT_TRUE(pixel_is(frame(), 110, 110, k_red));
     struct Case {
         int x, y;
         const char* target;
@@ -209,7 +209,7 @@ TEST_F(Clicks, TheCloseCommandClosesTheTopScreenAndTheOneBeneathIsSeen)
     driver().close_command();
     EXPECT_EQ(desktop().top_screen(), &below);
     EXPECT_EQ(desktop().open_screens().size(), 1u);
-    EXPECT_TRUE(pixel_is(150, 150, k_red));
+    EXPECT_TRUE(pixel_is(frame(), 150, 150, k_red));
 }
 
 }

@@ -20,19 +20,19 @@ TEST_F(Drawing, FirstStoredLiesOnTopAndHiddenControlsAreNotDrawn)
         { .id = { "Image2", ControlKind::Picture }, .box = { 1575, 1575, 150, 150 }, .picture = &green },
         { .id = { "Image3", ControlKind::Picture }, .box = { 1650, 1650, 150, 150 }, .picture = &blue },
     });
-    EXPECT_TRUE(pixel_is(105, 105, k_red)); // red over green and blue
-    EXPECT_TRUE(pixel_is(112, 112, k_green)); // green over blue
-    EXPECT_TRUE(pixel_is(117, 117, k_blue));
+    EXPECT_TRUE(pixel_is(frame(), 105, 105, k_red)); // red over green and blue
+    EXPECT_TRUE(pixel_is(frame(), 112, 112, k_green)); // green over blue
+    EXPECT_TRUE(pixel_is(frame(), 117, 117, k_blue));
 
     ASSERT_TRUE(screen.at("Image1").set_visible(false));
     ASSERT_TRUE(screen.at("Image2").set_visible(false));
     desktop().render_if_needed();
-    EXPECT_TRUE(pixel_is(102, 102, k_white));
-    EXPECT_TRUE(pixel_is(112, 112, k_blue));
+    EXPECT_TRUE(pixel_is(frame(), 102, 102, k_white));
+    EXPECT_TRUE(pixel_is(frame(), 112, 112, k_blue));
 
     ASSERT_TRUE(screen.at("Image2").set_visible(true));
     desktop().render_if_needed();
-    EXPECT_TRUE(pixel_is(112, 112, k_green));
+    EXPECT_TRUE(pixel_is(frame(), 112, 112, k_green));
 }
 
 TEST_F(Drawing, ABackgroundChangeRepaintsTheWholeScreenUnderItsControls)
@@ -42,8 +42,8 @@ TEST_F(Drawing, ABackgroundChangeRepaintsTheWholeScreenUnderItsControls)
     screen.set_background(colours::red);
     desktop().render_if_needed();
     EXPECT_EQ(screen.background(), colours::red);
-    EXPECT_TRUE(area_is({ 4, 0, 800, 600 }, k_red));
-    EXPECT_TRUE(area_is({ 0, 0, 4, 4 }, k_green));
+    EXPECT_TRUE(area_is(frame(), { 4, 0, 800, 600 }, k_red));
+    EXPECT_TRUE(area_is(frame(), { 0, 0, 4, 4 }, k_green));
 }
 
 TEST_F(Drawing, APictureTakesItsOwnSizeFromTheTopLeftOfItsBox)
@@ -54,11 +54,11 @@ TEST_F(Drawing, APictureTakesItsOwnSizeFromTheTopLeftOfItsBox)
     const Control& control = screen.at("Image1");
     EXPECT_EQ(control.width(), 7 * 15.0);
     EXPECT_EQ(control.height(), 5 * 15.0);
-    EXPECT_TRUE(area_is({ 20, 30, 27, 35 }, k_blue));
-    EXPECT_TRUE(pixel_is(19, 30, k_white));
-    EXPECT_TRUE(pixel_is(27, 30, k_white));
-    EXPECT_TRUE(pixel_is(20, 29, k_white));
-    EXPECT_TRUE(pixel_is(20, 35, k_white));
+    EXPECT_TRUE(area_is(frame(), { 20, 30, 27, 35 }, k_blue));
+    EXPECT_TRUE(pixel_is(frame(), 19, 30, k_white));
+    EXPECT_TRUE(pixel_is(frame(), 27, 30, k_white));
+    EXPECT_TRUE(pixel_is(frame(), 20, 29, k_white));
+    EXPECT_TRUE(pixel_is(frame(), 20, 35, k_white));
 }
 
 TEST_F(Drawing, AStretchedPictureAveragesTheSourceRowsEachDestinationRowCovers)
@@ -92,8 +92,8 @@ TEST_F(Drawing, AStretchedPictureAveragesTheSourceRowsEachDestinationRowCovers)
             EXPECT_EQ(green_of(actual), blue_of(actual));
         }
     }
-    EXPECT_TRUE(pixel_is(100, 50 + k_rows, k_white));
-    EXPECT_TRUE(pixel_is(100 + k_width, 50, k_white));
+    EXPECT_TRUE(pixel_is(frame(), 100, 50 + k_rows, k_white));
+    EXPECT_TRUE(pixel_is(frame(), 100 + k_width, 50, k_white));
 }
 
 TEST_F(Drawing, AnIconShowsOnlyWhereItsMaskIsOpaque)
@@ -112,10 +112,10 @@ TEST_F(Drawing, AnIconShowsOnlyWhereItsMaskIsOpaque)
     });
     screen.set_background(colours::green);
     desktop().render_if_needed();
-    EXPECT_TRUE(area_is({ 108, 108, 124, 124 }, k_blue));
-    EXPECT_TRUE(area_is({ 100, 100, 108, 132 }, k_red)); // through the mask onto the picture
-    EXPECT_TRUE(area_is({ 116, 100, 132, 108 }, k_green)); // through the mask onto the background
-    EXPECT_TRUE(area_is({ 124, 108, 132, 132 }, k_green));
+    EXPECT_TRUE(area_is(frame(), { 108, 108, 124, 124 }, k_blue));
+    EXPECT_TRUE(area_is(frame(), { 100, 100, 108, 132 }, k_red)); // through the mask onto the picture
+    EXPECT_TRUE(area_is(frame(), { 116, 100, 132, 108 }, k_green)); // through the mask onto the background
+    EXPECT_TRUE(area_is(frame(), { 124, 108, 132, 132 }, k_green));
 }
 
 TEST_F(Drawing, ALineIsOnePixelOfSolidBlackWithoutItsEndPoint)
@@ -125,22 +125,22 @@ TEST_F(Drawing, ALineIsOnePixelOfSolidBlackWithoutItsEndPoint)
         { .id = { "Line1", ControlKind::Line }, .ends = { 3240, 5160, 8520, 5160 } },
         { .id = { "Line2", ControlKind::Line }, .ends = { 9000, 3360, 9000, 7440 } },
     });
-    EXPECT_TRUE(area_is({ 216, 344, 568, 345 }, k_black));
-    EXPECT_TRUE(pixel_is(215, 344, k_white));
-    EXPECT_TRUE(pixel_is(568, 344, k_white));
-    EXPECT_TRUE(area_is({ 216, 343, 568, 344 }, k_white));
-    EXPECT_TRUE(area_is({ 216, 345, 568, 346 }, k_white));
+    EXPECT_TRUE(area_is(frame(), { 216, 344, 568, 345 }, k_black));
+    EXPECT_TRUE(pixel_is(frame(), 215, 344, k_white));
+    EXPECT_TRUE(pixel_is(frame(), 568, 344, k_white));
+    EXPECT_TRUE(area_is(frame(), { 216, 343, 568, 344 }, k_white));
+    EXPECT_TRUE(area_is(frame(), { 216, 345, 568, 346 }, k_white));
 
-    EXPECT_TRUE(area_is({ 600, 224, 601, 496 }, k_black));
-    EXPECT_TRUE(pixel_is(600, 223, k_white));
-    EXPECT_TRUE(pixel_is(600, 496, k_white));
-    EXPECT_TRUE(area_is({ 599, 224, 600, 496 }, k_white));
-    EXPECT_TRUE(area_is({ 601, 224, 602, 496 }, k_white));
+    EXPECT_TRUE(area_is(frame(), { 600, 224, 601, 496 }, k_black));
+    EXPECT_TRUE(pixel_is(frame(), 600, 223, k_white));
+    EXPECT_TRUE(pixel_is(frame(), 600, 496, k_white));
+    EXPECT_TRUE(area_is(frame(), { 599, 224, 600, 496 }, k_white));
+    EXPECT_TRUE(area_is(frame(), { 601, 224, 602, 496 }, k_white));
 
     ASSERT_TRUE(screen.at("Line1").set_visible(false));
     desktop().render_if_needed();
-    EXPECT_TRUE(area_is({ 216, 344, 568, 345 }, k_white));
-    EXPECT_TRUE(pixel_is(600, 300, k_black));
+    EXPECT_TRUE(area_is(frame(), { 216, 344, 568, 345 }, k_white));
+    EXPECT_TRUE(pixel_is(frame(), 600, 300, k_black));
 }
 
 TEST_F(Drawing, ASlantedLineHasOnePixelInEachColumnAndStopsBeforeItsEnd)
@@ -154,8 +154,8 @@ TEST_F(Drawing, ASlantedLineHasOnePixelInEachColumnAndStopsBeforeItsEnd)
             EXPECT_TRUE(pixel(x, y) == k_black || pixel(x, y) == k_white) << "grey at (" << x << ", " << y << "): " << hex(pixel(x, y));
         EXPECT_EQ(black, x >= 100 && x < 200 ? 1 : 0) << "column " << x;
     }
-    EXPECT_TRUE(pixel_is(100, 100, k_black));
-    EXPECT_TRUE(pixel_is(200, 120, k_white));
+    EXPECT_TRUE(pixel_is(frame(), 100, 100, k_black));
+    EXPECT_TRUE(pixel_is(frame(), 200, 120, k_white));
 }
 
 // How boxes in twips land on whole pixels, checked on what is drawn.
@@ -177,13 +177,13 @@ TEST_P(Snapping, ControlsAWholeNumberOfPixelsApartInTwipsStayThatFarApart)
         { .id = { "Image2", ControlKind::Picture }, .box = { c.left + 240, 1500, 60, 60 }, .picture = &blue },
     });
     if (c.first_column > 0) {
-        EXPECT_TRUE(pixel_is(c.first_column - 1, 101, k_white));
+        EXPECT_TRUE(pixel_is(frame(), c.first_column - 1, 101, k_white));
     }
-    EXPECT_TRUE(area_is({ std::max(0, c.first_column), 100, c.first_column + 4, 104 }, k_red));
-    EXPECT_TRUE(pixel_is(c.first_column + 4, 101, k_white));
-    EXPECT_TRUE(pixel_is(c.first_column + 15, 101, k_white));
-    EXPECT_TRUE(area_is({ c.first_column + 16, 100, c.first_column + 20, 104 }, k_blue));
-    EXPECT_TRUE(pixel_is(c.first_column + 20, 101, k_white));
+    EXPECT_TRUE(area_is(frame(), { std::max(0, c.first_column), 100, c.first_column + 4, 104 }, k_red));
+    EXPECT_TRUE(pixel_is(frame(), c.first_column + 4, 101, k_white));
+    EXPECT_TRUE(pixel_is(frame(), c.first_column + 15, 101, k_white));
+    EXPECT_TRUE(area_is(frame(), { c.first_column + 16, 100, c.first_column + 20, 104 }, k_blue));
+    EXPECT_TRUE(pixel_is(frame(), c.first_column + 20, 101, k_white));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layer, Snapping,
@@ -220,7 +220,7 @@ TEST_F(Drawing, BoxesThatTouchInTwipsTouchInPixels)
         }
         int before = static_cast<int>(std::floor(c.left / 15 + 0.5)) - 1;
         if (before >= 0) {
-            EXPECT_TRUE(pixel_is(before, 5, k_white));
+            EXPECT_TRUE(pixel_is(frame(), before, 5, k_white));
         }
         EXPECT_EQ(first_blue, last_red + 1) << "a gap or an overlap where the boxes meet; frame " << save_frame();
         screen.close();
@@ -236,10 +236,10 @@ TEST_F(Drawing, ControlsReachingPastTheDisplayAreCutOffAtItsEdge)
         { .id = { "Image2", ControlKind::Picture }, .box = { -20 * 15, -20 * 15, 600, 600 }, .picture = &red, .stretched = true },
         { .id = { "Line1", ControlKind::Line }, .ends = { -1500, 599 * 15, 30000, 599 * 15 } },
     });
-    EXPECT_TRUE(area_is({ 780, 580, 800, 600 }, k_red));
-    EXPECT_TRUE(area_is({ 0, 0, 20, 20 }, k_red));
-    EXPECT_TRUE(pixel_is(20, 20, k_white));
-    EXPECT_TRUE(area_is({ 0, 599, 780, 600 }, k_black));
+    EXPECT_TRUE(area_is(frame(), { 780, 580, 800, 600 }, k_red));
+    EXPECT_TRUE(area_is(frame(), { 0, 0, 20, 20 }, k_red));
+    EXPECT_TRUE(pixel_is(frame(), 20, 20, k_white));
+    EXPECT_TRUE(area_is(frame(), { 0, 599, 780, 600 }, k_black));
 }
 
 }

@@ -57,7 +57,7 @@ protected:
         auto check = [&](int x, int y, std::uint32_t expected) -> ::testing::AssertionResult {
             if (x < 0 || y < 0 || x >= 800 || y >= 600)
                 return ::testing::AssertionSuccess(); // off the display: nothing to see
-            return pixel_is(x, y, expected);
+            return pixel_is(frame(), x, y, expected);
         };
         for (int x = r.left; x < r.right; ++x) {
             for (auto result : { check(x, r.top, k_black), check(x, r.bottom - 1, k_black), check(x, r.top - 1, k_green), check(x, r.bottom, k_green), check(x, r.bottom - 2, x == r.left || x == r.right - 1 ? k_black : face) }) {
@@ -108,8 +108,8 @@ TEST_F(Box, OpensCentredAndEnterDismissesItAndTheHandlerGoesOn)
     ask();
     EXPECT_TRUE(m_handler_finished);
     EXPECT_TRUE(m_box_gone_on_return);
-    EXPECT_TRUE(area_is({ where.left, where.top, where.right, where.top + 1 }, k_green)); // the box is gone from the display
-    EXPECT_TRUE(pixel_is(400, 300, k_green));
+    EXPECT_TRUE(area_is(frame(), { where.left, where.top, where.right, where.top + 1 }, k_green)); // the box is gone from the display
+    EXPECT_TRUE(pixel_is(frame(), 400, 300, k_green));
 }
 
 TEST_F(Box, TheOkButtonDismissesItOnlyWhenReleasedOnIt)
@@ -160,7 +160,7 @@ TEST_F(Box, DraggingByTheTitleBarReachesEveryCornerAndNoFurther)
             PixelRect r = box().rect();
             EXPECT_EQ(c.right ? r.right : r.left, c.right ? 800 : 0);
             EXPECT_EQ(c.bottom ? r.bottom : r.top, c.bottom ? 600 : 0);
-            EXPECT_TRUE(pixel_is(c.right ? 799 : 0, c.bottom ? 599 : 0, k_black));
+            EXPECT_TRUE(pixel_is(frame(), c.right ? 799 : 0, c.bottom ? 599 : 0, k_black));
             EXPECT_TRUE(outline_is_crisp());
         });
     }
@@ -255,7 +255,7 @@ TEST_F(Box, ADisplayResizeKeepsTheBoxOnTheDisplay)
         [&] {
             EXPECT_EQ(box().rect().right, 640);
             EXPECT_EQ(box().rect().bottom, 480);
-            EXPECT_TRUE(pixel_is(639, 479, k_black));
+            EXPECT_TRUE(pixel_is(frame(), 639, 479, k_black));
             queue_enter();
         },
     });

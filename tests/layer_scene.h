@@ -1,12 +1,12 @@
 #pragma once
 
 // Small screens of the tests' own making on the headless back end, so that
-// the window layer is tested without any of the program's pictures, and pixel
-// assertions that name the place and both colours when they fail.
+// the window layer is tested without any of the program's pictures.
 
 #include "tests/support/headless.h"
 #include "platform/message_box.h"
 #include "tests/support/frame_file.h"
+#include "tests/support/pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,11 @@
 namespace layer_testing {
 
 using namespace platform;
+using testing_support::area_is;
 using testing_support::HeadlessBackend;
 using testing_support::HeadlessDriver;
+using testing_support::hex;
+using testing_support::pixel_is;
 
 inline constexpr std::uint32_t k_white = 0xFFFFFF;
 inline constexpr std::uint32_t k_black = 0x000000;
@@ -149,45 +152,28 @@ protected:
     HeadlessBackend& backend() { return m_driver.backend(); }
     HeadlessDriver& driver() { return m_driver; }
 
-    std::uint32_t pixel(int x, int y) const { return m_driver.pixel(x, y) & 0xFFFFFF; }
+    // The frame last drawn, as the pixel assertions read it.
+    testing_support::Pixels frame() const { return const_cast<HeadlessDriver&>(m_driver).backend().frame(); }
+    // The colour of one pixel of it; a pixel off the frame fails the test
+    // and reads as no colour the frame can hold.
+    std::uint32_t pixel(int x, int y) const
+    {
+        if (!frame().bounds().contains(x, y)) {
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") lies outside the frame";
+            return 0xFF000000u;
+        }
+        return frame().rgb(x, y);
+    }
 
     // Redraws the whole frame now, whether or not anything changed.
     void redraw() { desktop().render(); }
 
+    // Saves the frame for a look after a failure; returns its path.
     std::string save_frame() const
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "frame";
         return testing_support::save_frame_file(const_cast<HeadlessDriver&>(m_driver).backend().frame(), name);
-    }
-
-    static std::string hex(std::uint32_t value)
-    {
-        char text[16];
-        std::snprintf(text, sizeof text, "#%06X", value & 0xFFFFFF);
-        return text;
-    }
-
-    ::testing::AssertionResult pixel_is(int x, int y, std::uint32_t expected) const
-    {
-        Framebuffer frame = const_cast<HeadlessDriver&>(m_driver).backend().frame();
-        if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
-            return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") lies outside the " << frame.width << " x " << frame.height << " frame";
-        std::uint32_t actual = pixel(x, y);
-        if (actual == (expected & 0xFFFFFF))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << hex(actual) << ", expected " << hex(expected) << "; frame saved as " << save_frame();
-    }
-
-    ::testing::AssertionResult area_is(const PixelRect& rect, std::uint32_t expected) const
-    {
-        for (int y = rect.top; y < rect.bottom; ++y) {
-            for (int x = rect.left; x < rect.right; ++x) {
-                if (auto result = pixel_is(x, y, expected); !result)
-                    return result;
-            }
-        }
-        return ::testing::AssertionSuccess();
     }
 
     // Runs each step when the message box's nested loop next waits for input;

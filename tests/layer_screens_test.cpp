@@ -34,7 +34,7 @@ TEST_F(Screens, ShowBuildsAScreenAnewUnlessItIsOpen)
     EXPECT_EQ(journal.built, 2);
     EXPECT_EQ(fresh.background(), colours::white);
     EXPECT_FALSE(fresh.at("Image1").visible());
-    EXPECT_TRUE(pixel_is(1, 1, k_white));
+    EXPECT_TRUE(pixel_is(frame(), 1, 1, k_white));
 }
 
 TEST_F(Screens, ShowingAnOpenScreenBringsItToTheFront)
@@ -46,13 +46,13 @@ TEST_F(Screens, ShowingAnOpenScreenBringsItToTheFront)
     front.set_background(colours::green);
     desktop().render_if_needed();
     EXPECT_EQ(desktop().top_screen(), &front);
-    EXPECT_TRUE(pixel_is(10, 10, k_green));
+    EXPECT_TRUE(pixel_is(frame(), 10, 10, k_green));
 
     EXPECT_EQ(&desktop().show<Scene<1>>(), &back);
     desktop().render_if_needed();
     EXPECT_EQ(desktop().top_screen(), &back);
     EXPECT_EQ(back_journal.built, 1);
-    EXPECT_TRUE(pixel_is(10, 10, k_red));
+    EXPECT_TRUE(pixel_is(frame(), 10, 10, k_red));
 
     desktop().show<Scene<2>>();
     desktop().render_if_needed();
@@ -81,7 +81,7 @@ TEST_F(Screens, ClosingShowsTheOwnerAgainAndTheClosingHandlerRunsOn)
     EXPECT_TRUE(ran_on);
     EXPECT_EQ(desktop().top_screen(), &menu);
     EXPECT_EQ(desktop().open_screens(), std::vector<Screen*> { &menu });
-    EXPECT_TRUE(pixel_is(400, 300, k_blue));
+    EXPECT_TRUE(pixel_is(frame(), 400, 300, k_blue));
 }
 
 TEST_F(Screens, TheFirstResizeComesBeforeTheFirstFrame)
@@ -107,7 +107,7 @@ TEST_F(Screens, ADisplayResizeReachesEveryOpenScreen)
     EXPECT_EQ(above.width_at_resize, 1024 * 15.0);
     EXPECT_EQ(menu.width(), 1024 * 15.0);
     EXPECT_EQ(test.height(), 768 * 15.0);
-    EXPECT_TRUE(pixel_is(1023, 767, k_white)); // the frame has the new size
+    EXPECT_TRUE(pixel_is(frame(), 1023, 767, k_white)); // the frame has the new size
 
     driver().resize({ 1024, 768 }); // the same size again is no change
     EXPECT_EQ(above.resizes, 2);
@@ -165,7 +165,7 @@ TEST_P(FailingSteps, AnUnusablePositionIsRefusedAndChangesNothing)
         EXPECT_EQ(control.pixel_rect().left, before.left);
     }
     desktop().render_if_needed();
-    EXPECT_TRUE(area_is({ 100, 100, 110, 110 }, k_red));
+    EXPECT_TRUE(area_is(frame(), { 100, 100, 110, 110 }, k_red));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layer, FailingSteps,
@@ -232,8 +232,8 @@ TEST_F(Screens, EachStepGoesOnPastAFailedStep)
     EXPECT_EQ(image.left(), 1500);
     EXPECT_EQ(image.top(), 750.5); // half twips are kept; only drawing snaps them
     desktop().render_if_needed();
-    EXPECT_TRUE(area_is({ 100, 50, 110, 60 }, k_red));
-    EXPECT_TRUE(pixel_is(5, 5, k_white));
+    EXPECT_TRUE(area_is(frame(), { 100, 50, 110, 60 }, k_red));
+    EXPECT_TRUE(pixel_is(frame(), 5, 5, k_white));
 }
 
 }

@@ -90,7 +90,7 @@ TEST_F(Labels, ALabelIsTransparentOverThePictureBeneathIt)
         }
     }
     EXPECT_GT(ink, 50);
-    EXPECT_TRUE(area_is(screen.at("Label2").pixel_rect(), k_blue)); // the empty label shows nothing at all
+    EXPECT_TRUE(area_is(frame(), screen.at("Label2").pixel_rect(), k_blue)); // the empty label shows nothing at all
 }
 
 TEST_F(Labels, TextStartsAtTheLeftOfTheBoxAndWrapsAtWordsWithinIt)
@@ -184,7 +184,7 @@ TEST_F(Labels, ANewCaptionShowsAtOnceInTheSameBox)
     EXPECT_EQ(label.pixel_rect().bottom, box.bottom);
     ASSERT_TRUE(label.set_caption(""));
     desktop().render_if_needed();
-    EXPECT_TRUE(area_is(box, k_white));
+    EXPECT_TRUE(area_is(frame(), box, k_white));
 }
 
 TEST_F(Labels, MonochromeTextWritesOnlyItsOwnColour)

@@ -178,7 +178,7 @@ TEST_F(Timers, WhatATickPaintsIsDrawn)
     ASSERT_TRUE(screen.timer_named("Timer1").set_enabled(true));
     for (Colour colour : sequence) {
         driver().advance(1000ms);
-        EXPECT_TRUE(pixel_is(400, 300, colour.xrgb()));
+        EXPECT_TRUE(pixel_is(frame(), 400, 300, colour.xrgb()));
     }
 }
 

@@ -3,6 +3,8 @@
 // pixel carries a colour other than a blend of its ink and the white ground.
 
 #include "platform/decode.h"
+#include "tests/stored_picture.h"
+#include "tests/support/pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,8 @@
 namespace {
 
 using platform::Image;
+using testing_support::hex;
+using testing_support::pixel_is;
 
 constexpr std::uint32_t k_white = platform::argb(255, 255, 255);
 constexpr std::uint32_t k_black = platform::argb(0, 0, 0);
@@ -27,33 +31,6 @@ constexpr std::uint32_t k_entry_orange = platform::argb(255, 101, 0);
 constexpr std::uint32_t k_title_blue = platform::argb(0, 0, 132);
 constexpr std::uint32_t k_title_red = platform::argb(255, 0, 0);
 constexpr std::uint32_t k_logo_orange = platform::argb(255, 154, 0);
-
-std::string hex(std::uint32_t colour)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", platform::red_of(colour), platform::green_of(colour), platform::blue_of(colour));
-    return text;
-}
-
-Image load(const std::string& name)
-{
-    std::ifstream in(std::string(LUMETRA_SOURCE_DIR) + "/assets/shell/" + name, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto decoded = platform::decode_bmp(bytes);
-    if (!decoded) {
-        ADD_FAILURE() << name << ": " << decoded.error().message << " at byte " << decoded.error().offset;
-        return {};
-    }
-    return std::move(*decoded);
-}
-
-testing::AssertionResult pixel_is(const Image& image, int x, int y, std::uint32_t expected)
-{
-    std::uint32_t actual = image.at(x, y) | 0xFF000000u;
-    if (actual == (expected | 0xFF000000u))
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "at (" << x << ", " << y << ") expected " << hex(expected) << ", got " << hex(actual);
-}
 
 // How much of ink a pixel holds, when it is that ink blended over white
 // (to within rounding); nothing when it is any other colour.
@@ -141,7 +118,7 @@ int column_groups(const Image& image, int left, int top, int right, int bottom)
 }
 
 struct WordCase {
-    const char* file;
+    asset::Name file;
     int width;
     int height;
     int cap_top;
@@ -150,21 +127,21 @@ struct WordCase {
 };
 
 const WordCase k_word_cases[] = {
-    { "menu_barvy.bmp", 95, 23, 2, true, -1 },
-    { "menu_geometrie.bmp", 172, 27, 6, false, 1 },
-    { "menu_zdroj.bmp", 105, 22, 1, true, -1 },
-    { "menu_zkresleni.bmp", 180, 28, 6, false, 0 },
-    { "menu_pixely.bmp", 149, 27, 7, true, 1 },
-    { "menu_ostrost.bmp", 143, 24, 2, false, -1 },
-    { "menu_konvergence.bmp", 179, 26, 3, true, -1 },
-    { "menu_konec.bmp", 57, 23, 2, true, -1 },
+    { asset::shell_menu_barvy_bmp, 95, 23, 2, true, -1 },
+    { asset::shell_menu_geometrie_bmp, 172, 27, 6, false, 1 },
+    { asset::shell_menu_zdroj_bmp, 105, 22, 1, true, -1 },
+    { asset::shell_menu_zkresleni_bmp, 180, 28, 6, false, 0 },
+    { asset::shell_menu_pixely_bmp, 149, 27, 7, true, 1 },
+    { asset::shell_menu_ostrost_bmp, 143, 24, 2, false, -1 },
+    { asset::shell_menu_konvergence_bmp, 179, 26, 3, true, -1 },
+    { asset::shell_menu_konec_bmp, 57, 23, 2, true, -1 },
 };
 
 TEST(MenuPictures, WordPicturesHoldTheirWordsInPlace)
 {
     for (const WordCase& entry : k_word_cases) {
-        SCOPED_TRACE(entry.file);
-        Image image = load(entry.file);
+        SCOPED_TRACE(std::string(entry.file.path));
+        Image image = stored_picture::load(entry.file);
         ASSERT_EQ(image.width, entry.width);
         ASSERT_EQ(image.height, entry.height);
         const int cap_bottom = entry.cap_top + 19;
@@ -245,7 +222,7 @@ TEST(MenuPictures, WordPicturesHoldTheirWordsInPlace)
 
 TEST(MenuPictures, TitleIsBlueThenRedInItsBox)
 {
-    Image image = load("title.bmp");
+    Image image = stored_picture::load(asset::shell_title_bmp);
     ASSERT_EQ(image.width, 234);
     ASSERT_EQ(image.height, 28);
     std::vector<Ink> inks = sort_inks(image, { k_title_blue, k_title_red }, 0, 0, image.width - 1, image.height - 1);
@@ -266,7 +243,7 @@ TEST(MenuPictures, TitleIsBlueThenRedInItsBox)
 
 TEST(MenuPictures, LogoBarSquareAndRuleAreExact)
 {
-    Image image = load("logo.bmp");
+    Image image = stored_picture::load(asset::shell_logo_bmp);
     ASSERT_EQ(image.width, 206);
     ASSERT_EQ(image.height, 60);
     struct Block {
@@ -305,7 +282,7 @@ TEST(MenuPictures, LogoBarSquareAndRuleAreExact)
 
 TEST(MenuPictures, LogoLetteringSpansItsPlaces)
 {
-    Image image = load("logo.bmp");
+    Image image = stored_picture::load(asset::shell_logo_bmp);
     ASSERT_EQ(image.width, 206);
     ASSERT_EQ(image.height, 60);
     struct Lettering {
@@ -343,7 +320,7 @@ double luma(std::uint32_t pixel)
 
 TEST(MenuPictures, PhotographStandsOnWhiteWithinItsExtent)
 {
-    Image image = load("monitor.bmp");
+    Image image = stored_picture::load(asset::shell_monitor_bmp);
     ASSERT_EQ(image.width, 316);
     ASSERT_EQ(image.height, 454);
     int left = image.width, right = -1, top = image.height, bottom = -1;
@@ -368,7 +345,7 @@ TEST(MenuPictures, PhotographStandsOnWhiteWithinItsExtent)
 
 TEST(MenuPictures, PhotographShowsDarkScreenGreyBezelButtonsAndRibs)
 {
-    Image image = load("monitor.bmp");
+    Image image = stored_picture::load(asset::shell_monitor_bmp);
     ASSERT_EQ(image.width, 316);
     ASSERT_EQ(image.height, 454);
 

@@ -60,10 +60,10 @@ protected:
 
 TEST_F(Banner, MarginsAreWhite)
 {
-    EXPECT_TRUE(stored_picture::area_is(s_banner, 0, 0, 5, 153, k_white)) << "left margin";
-    EXPECT_TRUE(stored_picture::area_is(s_banner, 663, 0, 667, 153, k_white)) << "right margin";
-    EXPECT_TRUE(stored_picture::area_is(s_banner, 0, 0, 667, 4, k_white)) << "top margin";
-    EXPECT_TRUE(stored_picture::area_is(s_banner, 0, 146, 667, 153, k_white)) << "bottom margin";
+    EXPECT_TRUE(area_is(s_banner, { 0, 0, 6, 154 }, k_white)) << "left margin";
+    EXPECT_TRUE(area_is(s_banner, { 663, 0, 668, 154 }, k_white)) << "right margin";
+    EXPECT_TRUE(area_is(s_banner, { 0, 0, 668, 5 }, k_white)) << "top margin";
+    EXPECT_TRUE(area_is(s_banner, { 0, 146, 668, 154 }, k_white)) << "bottom margin";
 }
 
 TEST_F(Banner, FrameAndRuleAreBlackButForSixNearBlackPixels)
@@ -121,7 +121,7 @@ TEST_F(Banner, BodyIsTheCheckerAroundTheArrow)
 
 TEST_F(Banner, TitleBarIsASixteenBitGreyDitherThatRepeatsEveryFourRows)
 {
-    EXPECT_TRUE(stored_picture::area_is(s_banner, 7, 6, 21, 26, k_black)) << "black start of the title bar";
+    EXPECT_TRUE(area_is(s_banner, { 7, 6, 22, 27 }, k_black)) << "black start of the title bar";
     for (int y = 6; y <= 26; ++y) {
         for (int x = 7; x <= 661; ++x) {
             Rgb colour = at(x, y);
@@ -197,7 +197,7 @@ TEST_F(Banner, ArrowRowsEndAtTheirColumns)
         bool shaft_row = y >= 128 && y <= 136;
         int first = shaft_row ? 635 : 644;
         SCOPED_TRACE(::testing::Message() << "arrow row " << y);
-        EXPECT_TRUE(stored_picture::area_is(s_banner, first, y, k_head_ends[row], y, k_green));
+        EXPECT_TRUE(area_is(s_banner, { first, y, k_head_ends[row] + 1, y + 1 }, k_green));
         Rgb after = at(k_head_ends[row] + 1, y);
         EXPECT_TRUE(is_soft_green(after)) << "softened edge at (" << k_head_ends[row] + 1 << ", " << y << ") is " << stored_picture::describe(after);
         if (!shaft_row) {

@@ -2,12 +2,14 @@
 
 // Helpers for the tests of the stored pictures: reading a committed picture
 // with the program's own decoder, naming colours in failure messages, and the
-// colour values of a 16-bit colour depth.
+// colour values of a 16-bit colour depth. The pixel assertions are the
+// shared ones (tests/support/pixels.h).
 
 #include "platform/decode.h"
 #include "platform/image.h"
 
 #include "embedded/asset.h"
+#include "tests/support/pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,9 @@
 #include <vector>
 
 namespace stored_picture {
+
+using testing_support::area_is;
+using testing_support::pixel_is;
 
 // The committed file, as it lies in assets/.
 inline std::vector<std::uint8_t> read_asset(asset::Name file)
@@ -54,6 +59,8 @@ struct Rgb {
     int blue = 0;
 
     friend bool operator==(const Rgb&, const Rgb&) = default;
+    // As the pixel assertions take a colour: 0x00RRGGBB.
+    constexpr operator std::uint32_t() const { return (std::uint32_t(red) << 16) | (std::uint32_t(green) << 8) | std::uint32_t(blue); }
 };
 
 inline Rgb rgb_at(const platform::Image& image, int x, int y)
@@ -81,29 +88,6 @@ inline std::string describe(Rgb colour)
 inline void PrintTo(Rgb colour, std::ostream* out)
 {
     *out << describe(colour);
-}
-
-// Compares one pixel and, on a mismatch, names the place and both colours.
-inline ::testing::AssertionResult pixel_is(const platform::Image& image, int x, int y, Rgb expected)
-{
-    Rgb actual = rgb_at(image, x, y);
-    if (actual == expected)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << describe(actual) << ", expected " << describe(expected);
-}
-
-// Checks a whole rectangle (inclusive) against one colour and stops at the
-// first pixel that differs, so that one fault gives one message.
-inline ::testing::AssertionResult area_is(const platform::Image& image, int left, int top, int right, int bottom, Rgb expected)
-{
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            ::testing::AssertionResult result = pixel_is(image, x, y, expected);
-            if (!result)
-                return result;
-        }
-    }
-    return ::testing::AssertionSuccess();
 }
 
 // The values a 16-bit display can show: 8k + k/4 for the 32 steps of red and

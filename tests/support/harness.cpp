@@ -38,47 +38,6 @@ std::string Program::save_frame(const std::string& name) const
     return save_frame_file(const_cast<HeadlessDriver&>(m_driver).backend().frame(), name);
 }
 
-namespace {
-std::string hex(std::uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "#%06X", value & 0xFFFFFF);
-    return text;
-}
-std::string frame_name()
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "frame";
-    for (char& c : name)
-        if (c == '/' || c == ' ')
-            c = '_';
-    return name;
-}
-}
-
-::testing::AssertionResult pixel_is(const Program& program, int x, int y, std::uint32_t expected_rgb)
-{
-    platform::Framebuffer frame = const_cast<Program&>(program).backend().frame();
-    if (x < 0 || y < 0 || x >= frame.width || y >= frame.height)
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") lies outside the " << frame.width << " x " << frame.height << " frame";
-    std::uint32_t actual = frame.pixel(x, y) & 0xFFFFFF;
-    if (actual == (expected_rgb & 0xFFFFFF))
-        return ::testing::AssertionSuccess();
-    std::string saved = program.save_frame(frame_name());
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << hex(actual) << ", expected " << hex(expected_rgb) << "; frame saved as " << saved;
-}
-
-::testing::AssertionResult area_is(const Program& program, const platform::PixelRect& rect, std::uint32_t expected_rgb)
-{
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        for (int x = rect.left; x < rect.right; ++x) {
-            if (auto result = pixel_is(program, x, y, expected_rgb); !result)
-                return result;
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 Frame snapshot(const Program& program)
 {
     platform::Framebuffer frame = const_cast<Program&>(program).backend().frame();

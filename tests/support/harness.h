@@ -1,11 +1,12 @@
 #pragma once
 
 // The program on the headless back end, driven like a user would drive it,
-// and pixel assertions that explain themselves when they fail.
+// and assertions on whole frames.
 
 #include "app/Menu.h"
 #include "app/Program.h"
 #include "tests/support/headless.h"
+#include "tests/support/pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,8 @@ public:
     void advance(platform::Milliseconds span) { m_driver.advance(span); }
     void resize(int width, int height) { m_driver.resize({ width, height }); }
     std::uint32_t pixel(int x, int y) const { return m_driver.pixel(x, y); }
+    // The frame last drawn, as the pixel assertions read it.
+    operator Pixels() const { return const_cast<HeadlessDriver&>(m_driver).backend().frame(); }
 
     // Writes the current frame as a PPM under the build folder; returns its path.
     std::string save_frame(const std::string& name) const;
@@ -77,12 +80,6 @@ private:
     platform::Desktop& m_driver_desktop() const { return const_cast<HeadlessDriver&>(m_driver).desktop(); }
     HeadlessDriver m_driver;
 };
-
-// Expects the frame's pixel at (x, y) to be this 0x00RRGGBB colour; on failure
-// names the place and both colours and saves the frame.
-::testing::AssertionResult pixel_is(const Program& program, int x, int y, std::uint32_t expected_rgb);
-// The same over a whole rectangle, reporting the first pixel that differs.
-::testing::AssertionResult area_is(const Program& program, const platform::PixelRect& rect, std::uint32_t expected_rgb);
 
 // A frame kept to compare a later one with: 0x00RRGGBB, row by row.
 struct Frame {
