@@ -150,18 +150,17 @@ TEST_F(LayerPresenting, AnExposeDrawsOnlyItsOwnAreaFromWhatTheLayerHolds)
     open_scene();
     // Spoil the frame where the label and the bare screen meet, as a window above would.
     const PixelRect exposed { 250, 90, 350, 200 };
-    Framebuffer frame = backend().frame();
-    fill_rect(frame, { 0, 0, 800, 600 }, k_blue);
+    fill_rect(backend().frame(), { 0, 0, 800, 600 }, k_blue);
     Event event { Event::Type::Exposed };
     event.area = exposed;
     desktop().dispatch(event);
     desktop().render_if_needed();
     EXPECT_TRUE(tile_exactly(presented_rects(last()), exposed));
     EXPECT_EQ(last().drawn, std::vector<PixelRect> { intersect(exposed, { 100, 100, 300, 130 }) });
-    EXPECT_TRUE(pixel_is(260, 110, k_white));
-    EXPECT_TRUE(pixel_is(349, 199, k_white));
-    EXPECT_TRUE(pixel_is(249, 110, k_blue)) << "drawn beyond the exposed area";
-    EXPECT_TRUE(pixel_is(350, 110, k_blue)) << "drawn beyond the exposed area";
+    EXPECT_TRUE(pixel_is(frame(), 260, 110, k_white));
+    EXPECT_TRUE(pixel_is(frame(), 349, 199, k_white));
+    EXPECT_TRUE(pixel_is(frame(), 249, 110, k_blue)) << "drawn beyond the exposed area";
+    EXPECT_TRUE(pixel_is(frame(), 350, 110, k_blue)) << "drawn beyond the exposed area";
 }
 
 TEST_F(LayerPresenting, DraggingTheMessageBoxPresentsTheOldAndTheNewBoxOnly)

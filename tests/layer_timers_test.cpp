@@ -124,6 +124,28 @@ TEST_F(Timers, TwoTimersFireInTheOrderOfTheirDeadlines)
                        }));
 }
 
+TEST_F(Timers, AfterAStallEveryDueTimerFiresOnceInTheOrderOfItsDeadline)
+{
+    // Woken late, the loop finds several timers due at once: the one whose
+    // deadline came first fires first, each fires once, and the next ticks
+    // come back on their grids.
+    auto& screen = open_timers(300ms, 250ms);
+    record(screen.timer_named("Timer1"));
+    record(screen.timer_named("Timer2"));
+    m_start = backend().now();
+    ASSERT_TRUE(screen.timer_named("Timer1").set_enabled(true));
+    ASSERT_TRUE(screen.timer_named("Timer2").set_enabled(true));
+    driver().stall(1000ms);
+    EXPECT_EQ(m_ticks, (std::vector<Tick> { { "Timer2", 1000ms }, { "Timer1", 1000ms } }));
+    driver().advance(300ms);
+    EXPECT_EQ(m_ticks, (std::vector<Tick> {
+                           { "Timer2", 1000ms },
+                           { "Timer1", 1000ms },
+                           { "Timer1", 1200ms },
+                           { "Timer2", 1250ms },
+                       }));
+}
+
 TEST_F(Timers, ClosingTheScreenInItsOwnTickStopsTheTimerAndTheHandlerRunsOn)
 {
     auto& screen = open_timers(1000ms);

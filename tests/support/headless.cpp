@@ -2,6 +2,8 @@
 
 #include "platform/render.h"
 
+#include <utility>
+
 namespace testing_support {
 
 HeadlessBackend::HeadlessBackend(platform::Size display)
@@ -14,6 +16,12 @@ HeadlessBackend::HeadlessBackend(platform::Size display)
 
 std::optional<platform::Event> HeadlessBackend::wait_event(std::optional<platform::Clock::time_point> deadline)
 {
+    if (m_queue.empty() && m_limit) {
+        platform::Clock::time_point wake = deadline && *deadline < *m_limit ? *deadline : *m_limit;
+        if (wake > m_now)
+            m_now = wake;
+        return std::nullopt;
+    }
     if (m_queue.empty() && m_idle_hook)
         m_idle_hook();
     if (m_queue.empty()) {
@@ -106,15 +114,24 @@ void HeadlessDriver::resize(platform::Size display)
 
 void HeadlessDriver::advance(platform::Milliseconds span)
 {
-    platform::Clock::time_point target = m_backend.now() + span;
-    while (auto deadline = m_desktop.next_deadline()) {
-        if (*deadline > target || m_desktop.ended())
-            break;
-        m_backend.set_now(*deadline);
-        m_desktop.fire_due_timers(*deadline);
-    }
-    m_backend.set_now(target);
-    m_desktop.render_if_needed();
+    run_to(m_backend.now() + span);
+}
+
+void HeadlessDriver::stall(platform::Milliseconds span)
+{
+    m_backend.set_now(m_backend.now() + span);
+    run_to(m_backend.now());
+}
+
+void HeadlessDriver::run_to(platform::Clock::time_point target)
+{
+    m_backend.set_time_limit(target);
+    bool turned = false;
+    m_desktop.run_until([&] { return std::exchange(turned, true) && m_backend.now() >= target; });
+    m_backend.set_time_limit(std::nullopt);
+    // A tick that ended the program stops the loop early; the time still passes.
+    if (m_backend.now() < target)
+        m_backend.set_now(target);
 }
 
 }

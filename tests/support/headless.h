@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,10 @@ public:
     // ends the message box's nested loop.
     void set_idle_hook(std::function<void()> hook) { m_idle_hook = std::move(hook); }
     void set_now(platform::Clock::time_point now) { m_now = now; }
+    // While the driver moves the clock on to a time, an empty queue lets the
+    // clock run to the next deadline, but no further than that time, and
+    // waits end there with no event.
+    void set_time_limit(std::optional<platform::Clock::time_point> limit) { m_limit = limit; }
     void set_display(platform::Size display) { m_display = display; }
     platform::Framebuffer frame() const;
     std::uint32_t pixel(int x, int y) const { return frame().pixel(x, y); }
@@ -53,6 +58,7 @@ public:
 private:
     platform::Size m_display;
     platform::Clock::time_point m_now;
+    std::optional<platform::Clock::time_point> m_limit;
     std::vector<std::uint32_t> m_pixels;
     platform::Size m_frame_size;
     std::deque<platform::Event> m_queue;
@@ -82,14 +88,22 @@ public:
     void press(platform::Key key);
     void close_command();
     void resize(platform::Size display);
-    // Moves the virtual clock on, firing every timer due in the span in order, then draws.
+    // Lets the span pass on the virtual clock, running the desktop's own
+    // loop: it wakes at each deadline, fires every timer then due in the
+    // order of their deadlines and draws, as it does on the real clock.
     void advance(platform::Milliseconds span);
+    // The program could not run for the span (the system was busy): the
+    // clock jumps on at once, and the loop wakes late, once, with every
+    // timer due in the span due together.
+    void stall(platform::Milliseconds span);
     platform::Clock::time_point now() const { return m_backend.now(); }
 
     std::uint32_t pixel(int x, int y) const { return m_backend.pixel(x, y); }
 
 private:
     void send(const platform::Event& event);
+    // Runs the loop for at least one turn, until the clock reaches the target.
+    void run_to(platform::Clock::time_point target);
 
     HeadlessBackend m_backend;
     platform::Desktop m_desktop;
