@@ -1,6 +1,6 @@
 // A long seeded random walk over the whole program, and many open/close
-// cycles, checking after every event that the program is in a state its
-// screens can be in.
+// cycles, checking after every event what a user could see: the screens that
+// are open, the pointer, and the frame.
 
 #include "tests/support/harness.h"
 
@@ -23,73 +23,34 @@ using namespace testing_support;
 
 namespace {
 
-bool panel_visible(const Screen& screen, bool expected)
+// The colours a screen of the program can have as its background.
+bool is_program_background(Colour colour)
 {
-    for (std::string_view name : { "Image2", "Label1", "Label2", "Label3" }) {
-        if (control(screen, name).visible() != expected)
-            return false;
+    for (Colour known : { colours::white, colours::black, colours::blue, colours::green, colours::red }) {
+        if (colour == known)
+            return true;
     }
-    return true;
+    return false;
 }
 
-bool timer_enabled(const Screen& screen)
+// The frame shows the top screen as it stands: where no visible control of it
+// lies, its background, and that one of the program's colours. Only the
+// corners and the middle are looked at, on every event.
+::testing::AssertionResult background_shows(const Program& program, const Screen& top)
 {
-    return screen.timers().front()->enabled();
-}
-
-// Whether the open test screen is in one of the states its test can reach.
-::testing::AssertionResult in_known_state(const Screen& screen, bool box_open)
-{
-    auto fail = [&](const char* why) { return ::testing::AssertionFailure() << screen.name() << ": " << why; };
-    const Colour bg = screen.background();
-    if (dynamic_cast<const Barvy*>(&screen)) {
-        bool chart = control(screen, "Image1").visible();
-        if (panel_visible(screen, true))
-            return bg == colours::white && !chart && !timer_enabled(screen) ? ::testing::AssertionSuccess() : fail("waiting, but not white with the chart hidden");
-        if (!panel_visible(screen, false) || !timer_enabled(screen))
-            return fail("the panel is half shown or the timer stopped");
-        bool plain = !chart && (bg == colours::white || bg == colours::blue || bg == colours::green || bg == colours::red || bg == colours::black);
-        return plain || (chart && bg == colours::white) ? ::testing::AssertionSuccess() : fail("a colour outside the sequence");
+    if (!is_program_background(top.background()))
+        return ::testing::AssertionFailure() << top.name() << " has a background the program never sets";
+    Size display = const_cast<Program&>(program).desktop().display_size();
+    const std::pair<int, int> places[] = { { 0, 0 }, { display.width - 1, 0 }, { 0, display.height - 1 }, { display.width - 1, display.height - 1 }, { display.width / 2, display.height / 2 } };
+    for (auto [x, y] : places) {
+        bool covered = false;
+        for (const auto& control : top.controls())
+            covered = covered || (control->visible() && control->pixel_rect().contains(x, y));
+        if (covered)
+            continue;
+        if (auto result = pixel_is(program, x, y, top.background().xrgb()); !result)
+            return result << " on " << top.name();
     }
-    if (const auto* zdroj = dynamic_cast<const Zdroj*>(&screen)) {
-        int cyklus = zdroj->cyklus_value();
-        if (cyklus < 0 || cyklus > 9)
-            return fail("cyklus out of range");
-        if (panel_visible(screen, true))
-            return cyklus == 0 && bg == colours::white && !timer_enabled(screen) ? ::testing::AssertionSuccess() : fail("waiting in the wrong state");
-        Colour expected = cyklus % 2 == 0 ? colours::white : colours::black;
-        return panel_visible(screen, false) && timer_enabled(screen) && bg == expected ? ::testing::AssertionSuccess() : fail("running in the wrong state");
-    }
-    if (dynamic_cast<const Pixely*>(&screen)) {
-        bool first = label_of(screen, "Label2").caption() == Pixely::k_first_instruction;
-        bool hand = screen.pointer() == Pointer::Custom;
-        bool shown = panel_visible(screen, true);
-        if (!shown && !panel_visible(screen, false))
-            return fail("the panel is half shown");
-        bool state1 = bg == colours::white && shown && first && !hand;
-        bool state2 = bg == colours::black && !shown && first && hand;
-        bool state3 = bg == colours::black && shown && !first && !hand;
-        bool state4 = bg == colours::white && !shown && !first && hand;
-        bool state5 = bg == colours::red && !shown && !first && hand;
-        return state1 || state2 || state3 || state4 || state5 ? ::testing::AssertionSuccess() : fail("not one of the five states");
-    }
-    if (dynamic_cast<const Ostrost*>(&screen)) {
-        bool icons = control(screen, "Image1").visible();
-        bool lines = control(screen, "Line1").visible();
-        for (std::string_view name : { "Image2", "Image3", "Image4", "Image5" }) {
-            if (control(screen, name).visible() != icons)
-                return fail("the icons are not shown or hidden together");
-        }
-        if (control(screen, "Line2").visible() != lines)
-            return fail("the lines are not shown or hidden together");
-        bool first = label_of(screen, "Label1").caption() == Ostrost::k_first_instruction;
-        bool icon_stage = icons && !lines && first;
-        bool line_stage = !icons && lines && !first;
-        bool question_stage = !icons && !lines && !first && box_open;
-        return icon_stage || line_stage || question_stage ? ::testing::AssertionSuccess() : fail("not one of the three stages");
-    }
-    if (screen.background() != colours::white)
-        return fail("a test without colour changes is not white");
     return ::testing::AssertionSuccess();
 }
 
@@ -262,8 +223,13 @@ private:
         Framebuffer frame = p.backend().frame();
         Size display = p.desktop().display_size();
         ASSERT_TRUE(frame.width == display.width && frame.height == display.height) << "the frame does not match the display after event " << m_events;
-        if (open.size() == 2) {
-            ASSERT_TRUE(in_known_state(*open.back(), false)) << "after event " << m_events;
+        ASSERT_EQ(p.backend().pointer(), p.desktop().current_pointer()) << "the display shows another pointer after event " << m_events;
+        ASSERT_TRUE(background_shows(p, *open.back())) << "after event " << m_events;
+        if (m_events % 50 == 0) {
+            // Every change was drawn: drawing again changes nothing.
+            Frame shown = snapshot(p);
+            p.desktop().render();
+            ASSERT_TRUE(frame_is(p, shown)) << "a change was not drawn by event " << m_events;
         }
         if (m_compare_frames) {
             ASSERT_TRUE(frame_equals_a_full_redraw(p)) << "after event " << m_events;

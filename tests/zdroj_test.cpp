@@ -2,6 +2,7 @@
 // and white once a second; the tenth tick closes it and the menu is seen.
 
 #include "screens/colour/Zdroj.h"
+#include "tests/support/drawn_picture.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,6 @@ platform::PixelRect whole(const Program& program)
 struct Seen {
     bool open;
     Colour background;
-    int cyklus;
     bool operator==(const Seen&) const = default;
 };
 
@@ -43,7 +43,19 @@ void PrintTo(const Seen& seen, std::ostream* out)
     if (!seen.open)
         *out << "closed";
     else
-        *out << "0x" << std::hex << seen.background.bgr << std::dec << " cyklus " << seen.cyklus;
+        *out << "0x" << std::hex << seen.background.bgr << std::dec;
+}
+
+// The ticks, a second apart, until the running test closes itself: how far
+// it has counted shows only in when it ends.
+int ticks_until_closed(Program& program, const Zdroj& zdroj)
+{
+    for (int ticks = 1; ticks <= 20; ++ticks) {
+        program.advance(1000ms);
+        if (program.find<Zdroj>() != &zdroj)
+            return ticks;
+    }
+    return -1;
 }
 
 std::vector<Seen> run_once(Program& program)
@@ -54,10 +66,10 @@ std::vector<Seen> run_once(Program& program)
     for (int tick = 1; tick <= 10; ++tick) {
         program.advance(1000ms);
         if (program.find<Zdroj>() != &zdroj) {
-            seen.push_back({ false, {}, 0 });
+            seen.push_back({ false, {} });
             break;
         }
-        seen.push_back({ true, zdroj.background(), zdroj.cyklus_value() });
+        seen.push_back({ true, zdroj.background() });
     }
     return seen;
 }
@@ -75,10 +87,9 @@ TEST(Zdroj, AlternatesNineTimesAndClosesOnTheTenthTick)
     for (int tick = 1; tick <= 9; ++tick) {
         SCOPED_TRACE("tick " + std::to_string(tick));
         program.advance(999ms);
-        EXPECT_EQ(zdroj.cyklus_value(), tick - 1);
+        EXPECT_TRUE(area_is(program, whole(program), tick % 2 == 1 ? 0xFFFFFF : 0x000000)) << "a tick came early";
         program.advance(1ms);
         ASSERT_EQ(program.find<Zdroj>(), &zdroj);
-        EXPECT_EQ(zdroj.cyklus_value(), tick);
         EXPECT_TRUE(area_is(program, whole(program), tick % 2 == 1 ? 0x000000 : 0xFFFFFF));
     }
 
@@ -101,8 +112,8 @@ TEST(Zdroj, ASecondRunIsTheSameAsTheFirst)
 
     std::vector<Seen> expected;
     for (int tick = 1; tick <= 9; ++tick)
-        expected.push_back({ true, tick % 2 == 1 ? platform::colours::black : platform::colours::white, tick });
-    expected.push_back({ false, {}, 0 });
+        expected.push_back({ true, tick % 2 == 1 ? platform::colours::black : platform::colours::white });
+    expected.push_back({ false, {} });
     EXPECT_EQ(first, expected);
     EXPECT_EQ(second, expected);
 }
@@ -131,12 +142,12 @@ TEST(Zdroj, ClicksDuringTheRunChangeNothing)
         SCOPED_TRACE(place.what);
         program.click_at(place.at.first, place.at.second);
         EXPECT_EQ(zdroj.background(), platform::colours::black);
-        EXPECT_EQ(zdroj.cyklus_value(), 3);
         EXPECT_FALSE(control(zdroj, Zdroj::Image2).visible());
     }
     program.advance(1000ms);
     EXPECT_EQ(zdroj.background(), platform::colours::white);
-    EXPECT_EQ(zdroj.cyklus_value(), 4);
+    // Still the tenth tick from the start click ends it.
+    EXPECT_EQ(ticks_until_closed(program, zdroj), 6);
 }
 
 TEST(Zdroj, AResizeDuringTheRunChangesNeitherColourNorCount)
@@ -147,7 +158,6 @@ TEST(Zdroj, AResizeDuringTheRunChangesNeitherColourNorCount)
     program.advance(4000ms);
 
     program.resize(1024, 768);
-    EXPECT_EQ(zdroj.cyklus_value(), 4);
     EXPECT_TRUE(area_is(program, whole(program), 0xFFFFFF));
     // The hidden panel is laid out again, and stays hidden.
     EXPECT_DOUBLE_EQ(control(zdroj, Zdroj::Image2).left(), 2670);
@@ -156,10 +166,8 @@ TEST(Zdroj, AResizeDuringTheRunChangesNeitherColourNorCount)
 
     program.advance(1000ms);
     ASSERT_EQ(program.find<Zdroj>(), &zdroj);
-    EXPECT_EQ(zdroj.cyklus_value(), 5);
     EXPECT_TRUE(area_is(program, whole(program), 0x000000));
-    program.advance(5000ms);
-    EXPECT_EQ(program.find<Zdroj>(), nullptr);
+    EXPECT_EQ(ticks_until_closed(program, zdroj), 5);
 }
 
 TEST(Zdroj, WaitingBeforeTheStartClickNeverTicks)
@@ -168,7 +176,6 @@ TEST(Zdroj, WaitingBeforeTheStartClickNeverTicks)
     Zdroj& zdroj = open_zdroj(program);
     program.advance(std::chrono::minutes(10));
     ASSERT_EQ(program.find<Zdroj>(), &zdroj);
-    EXPECT_EQ(zdroj.cyklus_value(), 0);
     EXPECT_EQ(zdroj.background(), platform::colours::white);
     EXPECT_TRUE(control(zdroj, Zdroj::Image2).visible());
     EXPECT_TRUE(testing_support::pixel_is(program, 0, 0, 0xFFFFFF));
@@ -176,10 +183,30 @@ TEST(Zdroj, WaitingBeforeTheStartClickNeverTicks)
     // The first tick still comes a second after the start click, not earlier.
     program.click_control(control(zdroj, Zdroj::Label3));
     program.advance(999ms);
-    EXPECT_EQ(zdroj.cyklus_value(), 0);
+    EXPECT_EQ(zdroj.background(), platform::colours::white);
     program.advance(1ms);
-    EXPECT_EQ(zdroj.cyklus_value(), 1);
     EXPECT_EQ(zdroj.background(), platform::colours::black);
+    EXPECT_EQ(ticks_until_closed(program, zdroj), 9);
+}
+
+TEST(Zdroj, At640By480ThePanelOverhangsBothSidesAndTheRunCoversTheWholeDisplay)
+{
+    Program program({ 640, 480 });
+    Zdroj& zdroj = open_zdroj(program);
+    const platform::Picture& banner = control(zdroj, Zdroj::Image2);
+    // (640 x 15 - 10020) / 2 twips: 14 pixels of the banner lie off each side.
+    EXPECT_DOUBLE_EQ(banner.left(), -210);
+    EXPECT_DOUBLE_EQ(banner.top(), 840);
+    EXPECT_EQ(banner.pixel_rect().left, -14);
+    EXPECT_EQ(banner.pixel_rect().right, 654);
+    EXPECT_DOUBLE_EQ(control(zdroj, Zdroj::Label3).left(), -210 + 9480);
+    EXPECT_TRUE(testing_support::drawn_as_stored(program, zdroj, banner));
+
+    program.click_control(control(zdroj, Zdroj::Label3));
+    EXPECT_TRUE(area_is(program, { 0, 0, 640, 480 }, 0xFFFFFF));
+    program.advance(1000ms);
+    EXPECT_TRUE(area_is(program, { 0, 0, 640, 480 }, 0x000000));
+    EXPECT_EQ(ticks_until_closed(program, zdroj), 9);
 }
 
 }

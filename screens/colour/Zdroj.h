@@ -21,7 +21,6 @@ public:
     static constexpr std::string_view k_instruction = "Po kliknutí na zelenou šipku se bude na monitoru střídat černá barva s bílou. Pokud je zdroj vysokého napětí vašeho monitoru stabilní, nebude se obraz při přechodu z černé barvy do bílé zmenšovat. Tento test platí pouze na CRT (klasické) monitory. LCD panely zdroj vysokého napětí nemají. Šíře obrazu při zobrazené černé barvě může být špatně vidět, proto se zkuste zaměřit na světlejší okraje rohů obrazovky, kde byste mohli změny při přechodu barev postřehnout.";
 
     void on_resize() override;
-    std::int16_t cyklus_value() const { return cyklus; }
 
 private:
     void start();
