@@ -34,6 +34,8 @@ struct LayoutCase {
 constexpr LayoutCase k_layouts[] = {
     { "800 x 600", { 800, 600 }, 3255, 2235, 990, 1230, 1350, 10470, { 217, 149 }, { 66, 0 } },
     { "1024 x 768", { 1024, 768 }, 4935, 3495, 2670, 2910, 3030, 12150, { 329, 233 }, { 178, 0 } },
+    // The banner is wider than the display: 14 pixels of it lie off each side.
+    { "640 x 480", { 640, 480 }, 2055, 1335, -210, 30, 150, 9270, { 137, 89 }, { -14, 0 } },
 };
 
 TEST(KonvergenceLayout, CentresPatternAndPanelAndShowsThePatternOneToOne)

@@ -3,6 +3,7 @@
 // on the green arrow and on the screen itself.
 
 #include "screens/colour/Pixely.h"
+#include "tests/support/drawn_picture.h"
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,9 @@ const State k_second_instructions { platform::colours::black, true, Text::Second
 const State k_white_field { platform::colours::white, false, Text::Second, Pointer::Custom };
 const State k_red_field { platform::colours::red, false, Text::Second, Pointer::Custom };
 
-void expect_state(const Program& program, const Pixely& pixely, const State& state)
+// With the panel shown, one column of the banner's frame is looked at on the
+// display: by default the one 6 pixels in from the banner's left edge.
+void expect_state(const Program& program, const Pixely& pixely, const State& state, int banner_column = 6)
 {
     EXPECT_EQ(pixely.background(), state.background);
     for (const char* name : { "Label1", "Label2", "Label3", "Image2" })
@@ -82,7 +85,7 @@ void expect_state(const Program& program, const Pixely& pixely, const State& sta
         const platform::PixelRect banner = control(pixely, Pixely::Image2).pixel_rect();
         const platform::Image& picture = *testing_support::control(pixely, Pixely::Image2).image();
         EXPECT_TRUE(pixel_is(program, 0, 0, state.background.xrgb()));
-        EXPECT_TRUE(pixel_is(program, banner.left + 6, banner.top + 60, picture.at(6, 60) & 0xFFFFFF));
+        EXPECT_TRUE(pixel_is(program, banner.left + banner_column, banner.top + 60, picture.at(banner_column, 60) & 0xFFFFFF));
     } else {
         EXPECT_TRUE(area_is(program, frame.bounds(), state.background.xrgb()));
     }
@@ -168,6 +171,31 @@ TEST(Pixely, AResizeOnAFieldRecentresTheHiddenPanelAndChangesNothingElse)
     expect_state(program, pixely, k_second_instructions);
     EXPECT_EQ(control(pixely, Pixely::Image2).pixel_rect().left, 178);
     EXPECT_EQ(control(pixely, Pixely::Label3).pixel_rect().left, 178 + 632);
+}
+
+TEST(Pixely, At640By480ThePanelOverhangsBothSidesAndTheFieldsCoverTheWholeDisplay)
+{
+    Program program({ 640, 480 });
+    Pixely& pixely = open_pixely(program);
+    const platform::Picture& banner = control(pixely, Pixely::Image2);
+    // (640 x 15 - 10020) / 2 twips: 14 pixels of the banner lie off each side.
+    EXPECT_DOUBLE_EQ(banner.left(), -210);
+    EXPECT_DOUBLE_EQ(banner.top(), 1680);
+    EXPECT_EQ(banner.pixel_rect().left, -14);
+    EXPECT_EQ(banner.pixel_rect().right, 654);
+    EXPECT_EQ(control(pixely, Pixely::Label3).pixel_rect().left, -14 + 632);
+    EXPECT_TRUE(testing_support::drawn_as_stored(program, pixely, banner));
+    // The frame's column 14 pixels in is the first one on the display.
+    expect_state(program, pixely, k_first_instructions, 14);
+
+    program.click_control(control(pixely, Pixely::Label3));
+    expect_state(program, pixely, k_black_field);
+    program.click_at(20, 20);
+    expect_state(program, pixely, k_second_instructions, 14);
+    program.click_control(control(pixely, Pixely::Label3));
+    expect_state(program, pixely, k_white_field);
+    program.click_at(639, 479);
+    expect_state(program, pixely, k_red_field);
 }
 
 }

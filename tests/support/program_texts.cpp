@@ -2,11 +2,16 @@
 
 #include "tests/support/harness.h"
 
+#include "app/Menu.h"
 #include "platform/message_box.h"
 #include "screens/colour/Pixely.h"
 #include "screens/pattern/Ostrost.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
 
 namespace testing_support {
 
@@ -14,26 +19,35 @@ namespace {
 
 using namespace platform;
 
-struct Caption {
-    std::string_view label;
-    std::string_view text;
-};
-
 struct ScreenCase {
     const char* screen;
-    std::string_view entry; // the menu picture that opens it; empty for the menu itself
-    std::vector<Caption> later_captions; // texts the screen sets into a label while it runs
+    std::optional<PictureId> entry; // the menu picture that opens it; none for the menu itself
+    // Moves the screen on as a user does until its labels show the texts it
+    // sets while it runs, and names those labels; none for a screen that
+    // sets no text of its own.
+    std::function<std::vector<const Label*>(Program&, Screen&)> later_texts;
 };
 
 const ScreenCase k_screens[] = {
-    { "Menu", {}, {} },
-    { "Barvy", "Image4", {} },
-    { "Geometrie", "Image5", {} },
-    { "Zdroj", "Image6", {} },
-    { "Zkreslení", "Image7", {} },
-    { "Pixely", "Image8", { { "Label2", Pixely::k_second_instruction } } },
-    { "Ostrost", "Image9", { { "Label1", Ostrost::k_second_instruction } } },
-    { "Konvergence", "Image10", {} },
+    { "Menu", std::nullopt, nullptr },
+    { "Barvy", Menu::Image4, nullptr },
+    { "Geometrie", Menu::Image5, nullptr },
+    { "Zdroj", Menu::Image6, nullptr },
+    { "Zkreslení", Menu::Image7, nullptr },
+    { "Pixely", Menu::Image8,
+        [](Program& program, Screen& screen) {
+            // The arrow shows the black field; a click on it brings the panel back with its second text.
+            program.click_control(screen.control(Pixely::Label3));
+            program.click_at(1, 1);
+            return std::vector<const Label*> { &screen.control(Pixely::Label2) };
+        } },
+    { "Ostrost", Menu::Image9,
+        [](Program& program, Screen& screen) {
+            // A click on the text moves on to the lines and their text.
+            program.click_control(screen.control(Ostrost::Label1));
+            return std::vector<const Label*> { &screen.control(Ostrost::Label1) };
+        } },
+    { "Konvergence", Menu::Image10, nullptr },
 };
 
 }
@@ -43,17 +57,19 @@ void for_each_label_text(const std::function<void(const LabelText&)>& visit)
     for (const ScreenCase& c : k_screens) {
         SCOPED_TRACE(c.screen);
         Program program({ 800, 600 });
-        if (!c.entry.empty())
-            program.click_control(control(program.menu(), c.entry));
+        if (c.entry)
+            program.click_control(program.menu().control(*c.entry));
         Screen* screen = program.top();
         ASSERT_NE(screen, nullptr);
         ASSERT_EQ(screen->name(), c.screen);
 
         int texts = 0;
+        std::map<const Label*, std::string> design_texts;
         for (const auto& item : screen->controls()) {
             if (item->kind() != ControlKind::Label)
                 continue;
             const auto& label = static_cast<const Label&>(*item);
+            design_texts[&label] = label.caption();
             if (label.caption().empty())
                 continue;
             ++texts;
@@ -61,10 +77,12 @@ void for_each_label_text(const std::function<void(const LabelText&)>& visit)
         }
         EXPECT_GT(texts, 0) << "no label with text";
 
-        for (const Caption& later : c.later_captions) {
-            Label& label = label_of(*screen, later.label);
-            ASSERT_TRUE(label.set_caption(std::string(later.text)).ok());
-            visit({ c.screen, label, true });
+        if (!c.later_texts)
+            continue;
+        for (const Label* label : c.later_texts(program, *screen)) {
+            ASSERT_EQ(program.top(), screen) << "the screen closed while it was moved on";
+            EXPECT_NE(label->caption(), design_texts[label]) << label->name() << " still shows its design's text";
+            visit({ c.screen, *label, true });
         }
     }
 }
