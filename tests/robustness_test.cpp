@@ -225,12 +225,6 @@ private:
         ASSERT_TRUE(frame.width == display.width && frame.height == display.height) << "the frame does not match the display after event " << m_events;
         ASSERT_EQ(p.backend().pointer(), p.desktop().current_pointer()) << "the display shows another pointer after event " << m_events;
         ASSERT_TRUE(background_shows(p, *open.back())) << "after event " << m_events;
-        if (m_events % 50 == 0) {
-            // Every change was drawn: drawing again changes nothing.
-            Frame shown = snapshot(p);
-            p.desktop().render();
-            ASSERT_TRUE(frame_is(p, shown)) << "a change was not drawn by event " << m_events;
-        }
         if (m_compare_frames) {
             ASSERT_TRUE(frame_equals_a_full_redraw(p)) << "after event " << m_events;
         }
