@@ -783,6 +783,16 @@ void trouble(const char* what)
     g_trouble.clear();
 }
 
+// A measurement that failed is reported and its program ended; true when it succeeded.
+bool measured(bool ok, Process& p, const char* what)
+{
+    if (!ok) {
+        p.stop();
+        trouble(what);
+    }
+    return ok;
+}
+
 }
 
 int main(int argc, char** argv)
@@ -842,10 +852,8 @@ int main(int argc, char** argv)
         StartFigures l, r;
         bool l_ok = menu_points.has_value(), r_ok = white_points.has_value();
         for (int run = 0; run < runs; ++run) {
-            if (l_ok && !(l_ok = measure_start(s, lumetra, *menu_points, l)))
-                trouble("start (lumetra)");
-            if (r_ok && !(r_ok = measure_start(s, reference, *white_points, r)))
-                trouble("start (reference)");
+            l_ok = l_ok && measured(measure_start(s, lumetra, *menu_points, l), lumetra, "start (lumetra)");
+            r_ok = r_ok && measured(measure_start(s, reference, *white_points, r), reference, "start (reference)");
         }
         row("process start to the complete first frame", l.first_frame, r.first_frame, "ms");
         row("CPU until settled (first frame + 300 ms)", l.cpu, r.cpu, "ms");
@@ -853,14 +861,8 @@ int main(int argc, char** argv)
     }
     if (wanted("change")) {
         ChangeFigures l, r;
-        if (!measure_change_lumetra(s, lumetra, runs, l)) {
-            lumetra.stop();
-            trouble("change (lumetra)");
-        }
-        if (!measure_change_reference(s, reference, runs, r)) {
-            reference.stop();
-            trouble("change (reference)");
-        }
+        measured(measure_change_lumetra(s, lumetra, runs, l), lumetra, "change (lumetra)");
+        measured(measure_change_reference(s, reference, runs, r), reference, "change (reference)");
         row("full-screen colour change, click to centre", l.centre, r.centre, "ms", 2);
         row("full-screen colour change, click to whole frame", l.whole, r.whole, "ms", 2);
     }
@@ -868,14 +870,8 @@ int main(int argc, char** argv)
         WalkFigures l, r;
         bool l_ok = true, r_ok = true;
         for (int run = 0; run < walks; ++run) {
-            if (l_ok && !(l_ok = walk_lumetra(s, lumetra, l))) {
-                lumetra.stop();
-                trouble("walk (lumetra)");
-            }
-            if (r_ok && !(r_ok = walk_reference(s, reference, r))) {
-                reference.stop();
-                trouble("walk (reference)");
-            }
+            l_ok = l_ok && measured(walk_lumetra(s, lumetra, l), lumetra, "walk (lumetra)");
+            r_ok = r_ok && measured(walk_reference(s, reference, r), reference, "walk (reference)");
         }
         row("peak RSS, menu shown", l.menu, r.menu, "MiB", 2);
         row("peak RSS, after all seven tests (reference: 7 clicks)", l.walked, r.walked, "MiB", 2);
@@ -883,14 +879,8 @@ int main(int argc, char** argv)
     if (wanted("idle")) {
         IdleFigures l, r;
         auto const span = std::chrono::seconds(10);
-        if (!idle_lumetra(s, lumetra, l, span)) {
-            lumetra.stop();
-            trouble("idle (lumetra)");
-        }
-        if (!idle_reference(s, reference, r, span)) {
-            reference.stop();
-            trouble("idle (reference)");
-        }
+        measured(idle_lumetra(s, lumetra, l, span), lumetra, "idle (lumetra)");
+        measured(idle_reference(s, reference, r, span), reference, "idle (reference)");
         row("context switches in 10 s, menu (reference: white)", l.first, r.first, "", 0);
         row("context switches in 10 s, Geometrie (reference: black)", l.still_test, r.still_test, "", 0);
     }
