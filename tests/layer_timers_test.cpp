@@ -18,6 +18,18 @@ protected:
         return open(std::move(design));
     }
 
+    // Two timers, both recorded and enabled together; the test's time starts now.
+    Scene<0>& start_two(Milliseconds first, Milliseconds second)
+    {
+        auto& screen = open_timers(first, second);
+        record(screen.timer_named("Timer1"));
+        record(screen.timer_named("Timer2"));
+        m_start = backend().now();
+        EXPECT_TRUE(screen.timer_named("Timer1").set_enabled(true));
+        EXPECT_TRUE(screen.timer_named("Timer2").set_enabled(true));
+        return screen;
+    }
+
     // Records, per tick, the timer's name and the time since the test's start.
     void record(Timer& timer)
     {
@@ -106,12 +118,7 @@ TEST_F(Timers, DisablingStopsTheTicksAndEnablingAgainStartsAFreshInterval)
 
 TEST_F(Timers, TwoTimersFireInTheOrderOfTheirDeadlines)
 {
-    auto& screen = open_timers(300ms, 250ms);
-    record(screen.timer_named("Timer1"));
-    record(screen.timer_named("Timer2"));
-    m_start = backend().now();
-    ASSERT_TRUE(screen.timer_named("Timer1").set_enabled(true));
-    ASSERT_TRUE(screen.timer_named("Timer2").set_enabled(true));
+    start_two(300ms, 250ms);
     driver().advance(1000ms); // in one step: the order must still be by deadline
     EXPECT_EQ(m_ticks, (std::vector<Tick> {
                            { "Timer2", 250ms },
@@ -129,12 +136,7 @@ TEST_F(Timers, AfterAStallEveryDueTimerFiresOnceInTheOrderOfItsDeadline)
     // Woken late, the loop finds several timers due at once: the one whose
     // deadline came first fires first, each fires once, and the next ticks
     // come back on their grids.
-    auto& screen = open_timers(300ms, 250ms);
-    record(screen.timer_named("Timer1"));
-    record(screen.timer_named("Timer2"));
-    m_start = backend().now();
-    ASSERT_TRUE(screen.timer_named("Timer1").set_enabled(true));
-    ASSERT_TRUE(screen.timer_named("Timer2").set_enabled(true));
+    start_two(300ms, 250ms);
     driver().stall(1000ms);
     EXPECT_EQ(m_ticks, (std::vector<Tick> { { "Timer2", 1000ms }, { "Timer1", 1000ms } }));
     driver().advance(300ms);

@@ -177,14 +177,7 @@ TEST(Pixely, At640By480ThePanelOverhangsBothSidesAndTheFieldsCoverTheWholeDispla
 {
     Program program({ 640, 480 });
     Pixely& pixely = open_pixely(program);
-    const platform::Picture& banner = control(pixely, Pixely::Image2);
-    // (640 x 15 - 10020) / 2 twips: 14 pixels of the banner lie off each side.
-    EXPECT_DOUBLE_EQ(banner.left(), -210);
-    EXPECT_DOUBLE_EQ(banner.top(), 1680);
-    EXPECT_EQ(banner.pixel_rect().left, -14);
-    EXPECT_EQ(banner.pixel_rect().right, 654);
-    EXPECT_EQ(control(pixely, Pixely::Label3).pixel_rect().left, -14 + 632);
-    EXPECT_TRUE(testing_support::drawn_as_stored(program, pixely, banner));
+    testing_support::expect_panel_overhangs_640(program, pixely, control(pixely, Pixely::Image2), control(pixely, Pixely::Label3), 1680);
     // The frame's column 14 pixels in is the first one on the display.
     expect_state(program, pixely, k_first_instructions, 14);
 

@@ -193,14 +193,7 @@ TEST(Zdroj, At640By480ThePanelOverhangsBothSidesAndTheRunCoversTheWholeDisplay)
 {
     Program program({ 640, 480 });
     Zdroj& zdroj = open_zdroj(program);
-    const platform::Picture& banner = control(zdroj, Zdroj::Image2);
-    // (640 x 15 - 10020) / 2 twips: 14 pixels of the banner lie off each side.
-    EXPECT_DOUBLE_EQ(banner.left(), -210);
-    EXPECT_DOUBLE_EQ(banner.top(), 840);
-    EXPECT_EQ(banner.pixel_rect().left, -14);
-    EXPECT_EQ(banner.pixel_rect().right, 654);
-    EXPECT_DOUBLE_EQ(control(zdroj, Zdroj::Label3).left(), -210 + 9480);
-    EXPECT_TRUE(testing_support::drawn_as_stored(program, zdroj, banner));
+    testing_support::expect_panel_overhangs_640(program, zdroj, control(zdroj, Zdroj::Image2), control(zdroj, Zdroj::Label3), 840);
 
     program.click_control(control(zdroj, Zdroj::Label3));
     EXPECT_TRUE(area_is(program, { 0, 0, 640, 480 }, 0xFFFFFF));

@@ -59,4 +59,19 @@ inline ::testing::AssertionResult drawn_as_stored(const Program& program, const 
     return ::testing::AssertionSuccess();
 }
 
+// At 640 x 480 the instruction panel's banner (10020 twips) is wider than
+// the display: it lies centred, (9600 - 10020) / 2 twips left of the edge,
+// with 14 pixels off each side, the arrow target on the display, and what
+// shows of it is its stored picture.
+inline void expect_panel_overhangs_640(const Program& program, const platform::Screen& screen, const platform::Picture& banner, const platform::Control& target, platform::Twips banner_top)
+{
+    EXPECT_DOUBLE_EQ(banner.left(), -210);
+    EXPECT_DOUBLE_EQ(banner.top(), banner_top);
+    EXPECT_EQ(banner.pixel_rect().left, -14);
+    EXPECT_EQ(banner.pixel_rect().right, 654);
+    EXPECT_DOUBLE_EQ(target.left(), -210 + 9480);
+    EXPECT_EQ(target.pixel_rect().left, -14 + 632);
+    EXPECT_TRUE(drawn_as_stored(program, screen, banner));
+}
+
 }
