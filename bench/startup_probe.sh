@@ -37,13 +37,21 @@ done
 
 xvfb=""
 openbox_pid=""
+probe=""
 stop_server() {
-    [[ -n "$openbox_pid" ]] && kill "$openbox_pid" 2>/dev/null && wait "$openbox_pid" 2>/dev/null
-    [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    local pid
+    for pid in $probe $openbox_pid $xvfb; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    probe=""
     openbox_pid=""
     xvfb=""
 }
 trap stop_server EXIT
+# A run broken off still takes its probe, X server and window manager with it
+# (the probe runs in the background so that the signal is handled at once).
+trap 'exit 130' INT TERM
 
 # Starts Xvfb at WIDTHxHEIGHT on a free display number and sets DISPLAY.
 start_server() {
@@ -92,7 +100,10 @@ for size in $sizes; do
     start_server "$size"
     [[ $wm == 1 ]] && start_wm
     "$build/bench/startup_probe" --lumetra "$build/lumetra" --reference "$build/bench/reference_client" \
-        --runs "$runs" --walks "$walks" --what "$plan"
+        --runs "$runs" --walks "$walks" --what "$plan" &
+    probe=$!
+    wait "$probe"
+    probe=""
     stop_server
     echo
 done
