@@ -10,6 +10,7 @@
 #include "screens/pattern/Zkresleni.h"
 #include "version.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace platform;
@@ -38,22 +39,30 @@ std::array<ControlDesign, 12> design()
     } };
 }
 
-const Image& program_icon()
+// The window icon: the full-colour images of the program icon, every size it
+// has, largest first. The 256-colour images show the same drawings with a hard
+// edge, so they add nothing a desktop would pick.
+const std::vector<Image>& program_icon()
 {
-    // The window shows the largest full-colour image of the program icon.
-    const auto& images = pictures::icon(asset::shell_lumetra_ico);
-    const IconEntry* best = &images.front();
-    for (const IconEntry& entry : images) {
-        if (entry.bits_per_pixel > best->bits_per_pixel || (entry.bits_per_pixel == best->bits_per_pixel && entry.image.width > best->image.width))
-            best = &entry;
-    }
-    return best->image;
+    static const std::vector<Image> sizes = [] {
+        std::vector<const IconEntry*> full_colour;
+        for (const IconEntry& entry : pictures::icon(asset::shell_lumetra_ico)) {
+            if (entry.bits_per_pixel == 32)
+                full_colour.push_back(&entry);
+        }
+        std::stable_sort(full_colour.begin(), full_colour.end(), [](const IconEntry* a, const IconEntry* b) { return a->image.width > b->image.width; });
+        std::vector<Image> images;
+        for (const IconEntry* entry : full_colour)
+            images.push_back(entry->image);
+        return images;
+    }();
+    return sizes;
 }
 
 }
 
 Menu::Menu(Desktop& desktop)
-    : TestScreen(desktop, { .name = "Menu", .width = 12000, .height = 9000, .icon = &program_icon() }, design())
+    : TestScreen(desktop, { .name = "Menu", .width = 12000, .height = 9000, .icon = program_icon() }, design())
     , m_label1(control(Label1))
     , m_image1(control(Image1))
     , m_image11(control(Image11))

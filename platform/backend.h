@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace platform {
@@ -66,7 +67,8 @@ public:
 
     virtual void set_pointer(Pointer pointer) = 0;
     virtual void set_custom_cursor(const Cursor& cursor) = 0;
-    virtual void set_window_icon(const Image& icon) = 0;
+    // The window icon: one drawing at each size it has, largest first.
+    virtual void set_window_icon(std::span<const Image> sizes) = 0;
 
     // Hands a web address to the system's browser and returns at once. Nothing
     // comes back: a missing browser or a refused address changes nothing.

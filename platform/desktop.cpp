@@ -20,8 +20,8 @@ void Desktop::open(std::unique_ptr<Screen> screen, Screen* owner)
     screen->m_owner = owner;
     Screen& opened = *screen;
     m_screens.push_back(std::move(screen));
-    if (opened.icon())
-        m_backend.set_window_icon(*opened.icon());
+    if (!opened.icon().empty())
+        m_backend.set_window_icon(opened.icon());
     // Shown maximised: the first resize lays it out before it is first drawn.
     opened.on_resize();
     damage_all();

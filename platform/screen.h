@@ -102,7 +102,7 @@ struct ScreenDesign {
     Twips design_width = 0;
     Twips design_height = 0;
     Pointer pointer = Pointer::Arrow;
-    const Image* icon = nullptr;
+    std::span<const Image> icon; // the window icon at each of its sizes, largest first
 };
 
 // A top-level screen: maximised, borderless, drawn by the layer. Subclasses
@@ -117,7 +117,7 @@ public:
     Desktop& desktop() const { return m_desktop; }
     const std::string& name() const { return m_name; }
     const std::string& caption() const { return m_caption; }
-    const Image* icon() const { return m_icon; }
+    std::span<const Image> icon() const { return m_icon; }
     Twips design_width() const { return m_design_width; }
     Twips design_height() const { return m_design_height; }
 
@@ -188,7 +188,7 @@ private:
     Twips m_design_width;
     Twips m_design_height;
     Pointer m_pointer;
-    const Image* m_icon;
+    std::span<const Image> m_icon;
     Screen* m_owner = nullptr;
     bool m_open = true;
     std::vector<std::unique_ptr<Control>> m_controls;

@@ -265,13 +265,22 @@ TEST(MenuStart, InstallsTheHandAsCustomPointerAndTheProgramIconOnTheWindow)
     EXPECT_EQ(cursor->entry.image.width, 32);
     EXPECT_EQ(cursor->entry.image.height, 32);
 
-    const Image* icon = program.backend().window_icon();
-    ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon, program.menu().icon());
-    bool from_program_icon = false;
-    for (const IconEntry& entry : pictures::icon(asset::shell_lumetra_ico))
-        from_program_icon = from_program_icon || icon == &entry.image;
-    EXPECT_TRUE(from_program_icon) << "the window icon is not an image of the program icon";
+    // The window icon is the program icon's full-colour images, every size
+    // of them, largest first, pixel for pixel.
+    std::span<const Image> icon = program.backend().window_icon();
+    EXPECT_EQ(icon.data(), program.menu().icon().data());
+    const auto& stored = pictures::icon(asset::shell_lumetra_ico);
+    ASSERT_EQ(stored.size(), 6u);
+    ASSERT_EQ(icon.size(), 3u);
+    const int sizes[] = { 48, 32, 16 };
+    for (std::size_t i = 0; i < icon.size(); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        const IconEntry& full_colour = stored[3 + i];
+        ASSERT_EQ(full_colour.bits_per_pixel, 32);
+        EXPECT_EQ(icon[i].width, sizes[i]);
+        EXPECT_EQ(icon[i].height, sizes[i]);
+        EXPECT_TRUE(icon[i].pixels == full_colour.image.pixels) << "differs from the stored image";
+    }
 }
 
 }

@@ -22,8 +22,10 @@ install_missing() {
 BUILD_PACKAGES=(libx11-dev libxext-dev libxcursor-dev libxrandr-dev libxfixes-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core libgtest-dev libbenchmark-dev
     libpng-dev cmake g++ make pkg-config)
 # The desktop files' validators, the manual page's lint, and the Debian
-# package's tools (dpkg-shlibdeps for its dependencies, lintian to check it).
-TEST_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick clang-14 libclang-rt-14-dev
+# package's tools (dpkg-shlibdeps for its dependencies, lintian to check it);
+# icoutils reads the program icon for the window icon test, independently of
+# the program's own decoder.
+TEST_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick icoutils clang-14 libclang-rt-14-dev
     desktop-file-utils appstream mandoc dpkg-dev lintian)
 # The Windows executable: cross compiler, GoogleTest's sources, Wine to run
 # it, and icoutils to read its resources.

@@ -32,6 +32,7 @@ struct Win32Backend::State {
     HCURSOR custom = nullptr;
     Pointer pointer = Pointer::Arrow;
     HICON icon = nullptr;
+    HICON small_icon = nullptr;
     bool icon_asked = false;
 };
 
@@ -325,6 +326,8 @@ Win32Backend::~Win32Backend()
         DestroyCursor(s.custom);
     if (s.icon)
         DestroyIcon(s.icon);
+    if (s.small_icon)
+        DestroyIcon(s.small_icon);
     timeEndPeriod(1);
 }
 
@@ -434,20 +437,22 @@ void Win32Backend::set_custom_cursor(const Cursor& cursor)
         DestroyCursor(old);
 }
 
-void Win32Backend::set_window_icon(const Image& icon)
+void Win32Backend::set_window_icon(std::span<const Image> sizes)
 {
     State& s = *m_state;
-    if (s.icon_asked)
+    if (s.icon_asked || sizes.empty())
         return;
     s.icon_asked = true;
-    s.icon = make_icon(icon, true, 0, 0);
+    s.icon = make_icon(sizes.front(), true, 0, 0);
     if (!s.icon) {
         std::fputs("lumetra: the system refused the program's icon; the window has none\n", stderr);
         return;
     }
-    // The system scales the one picture down where it shows a small icon.
     SendMessageW(s.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(s.icon));
-    SendMessageW(s.window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(s.icon));
+    // The small icon is the smallest drawing, simplified for its size; where
+    // the system refuses it, it shrinks the large one instead.
+    s.small_icon = sizes.size() > 1 ? make_icon(sizes.back(), true, 0, 0) : nullptr;
+    SendMessageW(s.window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(s.small_icon ? s.small_icon : s.icon));
 }
 
 void Win32Backend::open_url(std::string_view address)

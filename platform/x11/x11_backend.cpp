@@ -340,19 +340,22 @@ void X11Backend::set_custom_cursor(const Cursor& cursor)
     set_pointer(s.pointer);
 }
 
-void X11Backend::set_window_icon(const Image& icon)
+void X11Backend::set_window_icon(std::span<const Image> sizes)
 {
     State& s = *m_state;
     if (s.icon_set)
         return;
     s.icon_set = true;
-    // _NET_WM_ICON: width, height, then the pixels as 0xAARRGGBB, each in a long.
+    // _NET_WM_ICON: for each size, width, height, then the pixels as
+    // 0xAARRGGBB, each in a long. The desktop picks the size it shows, so a
+    // task list gets the 16-pixel drawing rather than the large one shrunk.
     std::vector<unsigned long> data;
-    data.reserve(2 + icon.pixels.size());
-    data.push_back(static_cast<unsigned long>(icon.width));
-    data.push_back(static_cast<unsigned long>(icon.height));
-    for (std::uint32_t p : icon.pixels)
-        data.push_back(p);
+    for (const Image& icon : sizes) {
+        data.push_back(static_cast<unsigned long>(icon.width));
+        data.push_back(static_cast<unsigned long>(icon.height));
+        for (std::uint32_t p : icon.pixels)
+            data.push_back(p);
+    }
     XChangeProperty(s.display, s.window, atom(s.display, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
     XFlush(s.display);
 }

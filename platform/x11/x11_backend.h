@@ -21,7 +21,7 @@ public:
     void present(const Update& update, const std::function<void(const Framebuffer&)>& paint) override;
     void set_pointer(Pointer pointer) override;
     void set_custom_cursor(const Cursor& cursor) override;
-    void set_window_icon(const Image& icon) override;
+    void set_window_icon(std::span<const Image> sizes) override;
     void open_url(std::string_view address) override;
     [[noreturn]] void end_program() override;
 

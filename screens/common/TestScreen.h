@@ -7,6 +7,7 @@
 #include "platform/desktop.h"
 #include "platform/screen.h"
 
+#include <span>
 #include <string_view>
 
 namespace fonts {
@@ -19,7 +20,7 @@ struct TestScreenDesign {
     platform::Twips width = 0;
     platform::Twips height = 0;
     platform::Pointer pointer = platform::Pointer::Arrow;
-    const platform::Image* icon = nullptr;
+    std::span<const platform::Image> icon; // every size, largest first
 };
 
 class TestScreen : public platform::Screen {

@@ -27,7 +27,7 @@ public:
     void present(const platform::Update& update, const std::function<void(const platform::Framebuffer&)>& paint) override;
     void set_pointer(platform::Pointer pointer) override { m_pointer = pointer; }
     void set_custom_cursor(const platform::Cursor& cursor) override { m_cursor = &cursor; }
-    void set_window_icon(const platform::Image& icon) override { m_icon = &icon; }
+    void set_window_icon(std::span<const platform::Image> sizes) override { m_icon = sizes; }
     void open_url(std::string_view address) override { m_opened.emplace_back(address); }
     void end_program() override { m_ended = true; }
 
@@ -47,7 +47,7 @@ public:
     std::uint32_t pixel(int x, int y) const { return frame().pixel(x, y); }
     platform::Pointer pointer() const { return m_pointer; }
     const platform::Cursor* custom_cursor() const { return m_cursor; }
-    const platform::Image* window_icon() const { return m_icon; }
+    std::span<const platform::Image> window_icon() const { return m_icon; }
     bool ended() const { return m_ended; }
     int presented() const { return m_presented; }
     // What the last frame presented: the fills, then the drawn areas.
@@ -65,7 +65,7 @@ private:
     std::function<void()> m_idle_hook;
     platform::Pointer m_pointer = platform::Pointer::Arrow;
     const platform::Cursor* m_cursor = nullptr;
-    const platform::Image* m_icon = nullptr;
+    std::span<const platform::Image> m_icon;
     bool m_ended = false;
     int m_presented = 0;
     platform::Update m_last_update;
