@@ -2,7 +2,9 @@
 # desktop entry, icons in three sizes and AppStream description, all named by
 # the application id; the manual page; and the licences: the program's own and
 # those of the two font families whose letters it carries (Liberation as
-# faces, DejaVu drawn into the title and the maker's logo).
+# faces; DejaVu as the distortion text's face, DejaVu Sans Condensed from
+# fonts-dejavu-extra, whose copyright file is word for word that of
+# fonts-dejavu-core, and drawn into the title and the maker's logo).
 #
 # The Debian package (cmake/Package.cmake) takes the same files and adds the
 # files Debian asks of every package: a copyright file and a changelog.

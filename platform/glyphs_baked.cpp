@@ -21,7 +21,7 @@ using namespace decode_detail;
 namespace {
 
 // The atlas stores the enumerations by these values.
-static_assert(static_cast<int>(Face::Bold) == 0 && static_cast<int>(Face::Regular) == 1);
+static_assert(static_cast<int>(Face::Bold) == 0 && static_cast<int>(Face::Regular) == 1 && static_cast<int>(Face::Condensed) == 2);
 static_assert(static_cast<int>(Smoothing::Greyscale) == 0 && static_cast<int>(Smoothing::Monochrome) == 1);
 
 constexpr std::size_t k_header_size = 8;
@@ -78,7 +78,7 @@ Decoded<BakedFont> read_font(const ByteReader& in, std::span<const std::uint8_t>
     std::uint8_t face = in.u8_unchecked(at);
     std::uint8_t smoothing = in.u8_unchecked(at + 1);
     std::uint16_t pixel_size = in.u16_unchecked(at + 2);
-    if (face > 1)
+    if (face > static_cast<int>(Face::Condensed))
         return in.fail("unknown face " + std::to_string(face), at);
     if (smoothing > 1)
         return in.fail("unknown smoothing " + std::to_string(smoothing), at + 1);

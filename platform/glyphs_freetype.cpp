@@ -27,6 +27,8 @@ font_file::Name file_of(Face face)
         return font_file::liberation2_LiberationSans_Bold_ttf;
     case Face::Regular:
         return font_file::liberation2_LiberationSans_Regular_ttf;
+    case Face::Condensed:
+        return font_file::dejavu_DejaVuSansCondensed_ttf;
     }
     return font_file::liberation2_LiberationSans_Regular_ttf;
 }

@@ -2,11 +2,13 @@
 
 #include "platform/glyphs.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::string name_of(const FontSpec& font)
 {
-    return std::string(font.face == Face::Bold ? "bold " : "regular ") + std::to_string(font.pixel_size) + " px "
+    return std::string(face_name(font.face)) + " " + std::to_string(font.pixel_size) + " px "
         + (font.smoothing == Smoothing::Monochrome ? "monochrome" : "grey-scale");
 }
 
@@ -106,6 +108,11 @@ TextLayout layout_text(GlyphSource& glyphs, std::string_view utf8, int max_width
     }
     if (!line.glyphs.empty() || layout.lines.empty())
         finish_line();
+    for (const TextLayout::Glyph& placed : layout.lines.back().glyphs) {
+        const GlyphBitmap& glyph = glyphs.glyph(placed.codepoint);
+        if (glyph.height > 0)
+            layout.last_line_depth = std::max(layout.last_line_depth, glyph.height - glyph.top);
+    }
     return layout;
 }
 

@@ -20,7 +20,24 @@ enum class Face {
     // The regular face; at 13 pixels its lines stand 15 pixels apart, so a
     // regular text fits the same boxes as the labels' bold one.
     Regular,
+    // A narrower plain face for the distortion test's text. Its hinting keeps
+    // every letter apart when drawn in plain pixels at 13 pixels, where the
+    // regular face runs "rv" together into a "w".
+    Condensed,
 };
+
+constexpr std::string_view face_name(Face face)
+{
+    switch (face) {
+    case Face::Bold:
+        return "bold";
+    case Face::Regular:
+        return "regular";
+    case Face::Condensed:
+        return "condensed";
+    }
+    return "unknown";
+}
 
 enum class Smoothing {
     Greyscale,
@@ -51,10 +68,20 @@ struct TextLayout {
     std::vector<Line> lines;
     int line_height = 0;
     int ascent = 0;
+    // How far the last line's letters reach below its baseline.
+    int last_line_depth = 0;
     // True when no word had to be broken or run past the width.
     bool words_fit = true;
 
     int height() const { return static_cast<int>(lines.size()) * line_height; }
+    // The height the text needs in a box that cuts what lies below it: each
+    // line but the last takes its full line height, the last only reaches
+    // as low as its own letters do, since room for a descender it does not
+    // have would stay empty.
+    int needed_height() const
+    {
+        return lines.empty() ? 0 : (static_cast<int>(lines.size()) - 1) * line_height + ascent + last_line_depth;
+    }
 };
 
 // Wraps at spaces (and line breaks) so that each line fits max_width pixels; a

@@ -22,8 +22,8 @@ namespace {
         if (layout.lines[i].width > box.width())
             return ::testing::AssertionFailure() << label.name() << ": line " << i + 1 << " is " << layout.lines[i].width << " pixels wide in a box of " << box.width();
     }
-    if (layout.height() > box.height())
-        return ::testing::AssertionFailure() << label.name() << ": " << layout.lines.size() << " lines of " << layout.line_height << " pixels need " << layout.height() << " pixels in a box of " << box.height();
+    if (layout.needed_height() > box.height())
+        return ::testing::AssertionFailure() << label.name() << ": " << layout.lines.size() << " lines of " << layout.line_height << " pixels need " << layout.needed_height() << " pixels in a box of " << box.height();
     return ::testing::AssertionSuccess();
 }
 

@@ -10,7 +10,7 @@ namespace {
 using namespace layer_testing;
 
 constexpr FontSpec k_bold { Face::Bold, 13, Smoothing::Greyscale };
-constexpr FontSpec k_mono { Face::Regular, 13, Smoothing::Monochrome };
+constexpr FontSpec k_mono { Face::Condensed, 13, Smoothing::Monochrome };
 
 class Labels : public LayerTest {
 protected:

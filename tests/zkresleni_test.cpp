@@ -4,11 +4,15 @@
 
 #include "tests/support/harness.h"
 
+#include "platform/glyphs.h"
 #include "screens/pattern/Zkresleni.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 using namespace platform;
 using testing_support::Program;
@@ -70,6 +74,108 @@ TEST(ZkresleniLayout, CentresTheTextAtFixedHeightInPlainBlack)
         int black = 0;
         EXPECT_TRUE(only_black_text_in(program, text.pixel_rect(), black));
         EXPECT_GT(black, 300) << "the text is hardly drawn";
+    }
+}
+
+// One letter of the text as drawn: its black pixels in display coordinates.
+struct DrawnLetter {
+    char32_t codepoint;
+    std::vector<std::pair<int, int>> ink;
+};
+
+// The letters of each word, line by line, where the label's layout puts them.
+std::vector<std::vector<DrawnLetter>> words_as_drawn(const Label& label)
+{
+    const TextLayout& layout = label.layout();
+    GlyphSource& glyphs = glyph_source(label.font());
+    PixelRect box = label.pixel_rect();
+    std::vector<std::vector<DrawnLetter>> words;
+    for (std::size_t n = 0; n < layout.lines.size(); ++n) {
+        int baseline = box.top + static_cast<int>(n) * layout.line_height + layout.ascent;
+        bool in_word = false;
+        for (const TextLayout::Glyph& placed : layout.lines[n].glyphs) {
+            if (placed.codepoint == U' ') {
+                in_word = false;
+                continue;
+            }
+            if (!in_word)
+                words.emplace_back();
+            in_word = true;
+            const GlyphBitmap& glyph = glyphs.glyph(placed.codepoint);
+            DrawnLetter letter { placed.codepoint, {} };
+            for (int y = 0; y < glyph.height; ++y) {
+                for (int x = 0; x < glyph.width; ++x) {
+                    if (glyph.coverage[static_cast<std::size_t>(y * glyph.width + x)] != 0)
+                        letter.ink.emplace_back(box.left + placed.x + glyph.left + x, baseline - glyph.top + y);
+                }
+            }
+            words.back().push_back(std::move(letter));
+        }
+    }
+    return words;
+}
+
+bool touch(const DrawnLetter& a, const DrawnLetter& b)
+{
+    for (auto [ax, ay] : a.ink) {
+        for (auto [bx, by] : b.ink) {
+            if (std::abs(ax - bx) <= 1 && std::abs(ay - by) <= 1)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string utf8(char32_t codepoint)
+{
+    std::string out;
+    if (codepoint < 0x80) {
+        out += static_cast<char>(codepoint);
+    } else {
+        out += static_cast<char>(0xC0 | (codepoint >> 6));
+        out += static_cast<char>(0x80 | (codepoint & 0x3F));
+    }
+    return out;
+}
+
+TEST(ZkresleniText, FourLinesInsideTheBoxWithEveryLetterApart)
+{
+    Program program({ 800, 600 });
+    Zkreslení& screen = open_zkresleni(program);
+    const Label& label = testing_support::label_of(screen, "Label1");
+    PixelRect box = label.pixel_rect();
+    const TextLayout& layout = label.layout();
+
+    // The whole text in four lines within the box's 305 x 65 pixels.
+    ASSERT_EQ(layout.lines.size(), 4u);
+    EXPECT_TRUE(layout.words_fit);
+    for (const TextLayout::Line& line : layout.lines)
+        EXPECT_LE(line.width, box.width());
+    EXPECT_LE(layout.needed_height(), box.height());
+
+    // Every pixel of every letter is drawn black, so no letter is cut at
+    // the box's edge, and the black pixels are the letters' and no others.
+    std::vector<std::vector<DrawnLetter>> words = words_as_drawn(label);
+    int letter_pixels = 0;
+    for (const auto& word : words) {
+        for (const DrawnLetter& letter : word) {
+            for (auto [x, y] : letter.ink) {
+                ASSERT_TRUE(box.contains(x, y)) << "'" << utf8(letter.codepoint) << "' reaches (" << x << ", " << y << "), outside the text's box";
+                ASSERT_TRUE(testing_support::pixel_is(program, x, y, 0x000000)) << " in '" << utf8(letter.codepoint) << "'";
+            }
+            letter_pixels += static_cast<int>(letter.ink.size());
+        }
+    }
+    int black = 0;
+    EXPECT_TRUE(only_black_text_in(program, box, black));
+    EXPECT_EQ(black, letter_pixels) << "letters overlap, or something else is drawn";
+
+    // No black pixel of a letter has a black pixel of the next letter of its
+    // word among its eight neighbours: touching letters read as one, as "rv"
+    // reads as "w".
+    for (const auto& word : words) {
+        for (std::size_t i = 0; i + 1 < word.size(); ++i)
+            EXPECT_FALSE(touch(word[i], word[i + 1])) << "'" << utf8(word[i].codepoint) << utf8(word[i + 1].codepoint) << "' touch";
     }
 }
 

@@ -19,7 +19,7 @@ install_missing() {
 
 # The one list of what the build and the tests need; .ci/run keeps none of its own.
 # libpng makes the desktop icons and the README's picture at build time.
-BUILD_PACKAGES=(libx11-dev libxext-dev libxcursor-dev libxrandr-dev libxfixes-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core libgtest-dev libbenchmark-dev
+BUILD_PACKAGES=(libx11-dev libxext-dev libxcursor-dev libxrandr-dev libxfixes-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra libgtest-dev libbenchmark-dev
     libpng-dev cmake g++ make pkg-config)
 # The desktop files' validators, the manual page's lint, and the Debian
 # package's tools (dpkg-shlibdeps for its dependencies, lintian to check it);

@@ -6,9 +6,11 @@ using namespace platform;
 
 namespace {
 
-// The regular face in plain black pixels: smoothing would add grey at the
-// letter edges, which is exactly what the user is told to look for.
-constexpr FontSpec k_plain_font { Face::Regular, 13, Smoothing::Monochrome };
+// The condensed face in plain black pixels: smoothing would add grey at the
+// letter edges, which is exactly what the user is told to look for. Its four
+// lines stand 17 pixels apart and the last has no descender, so the text
+// needs 3 x 17 + 13 = 64 of the box's 65 pixels.
+constexpr FontSpec k_plain_font { Face::Condensed, 13, Smoothing::Monochrome };
 
 std::array<ControlDesign, 1> design()
 {

@@ -22,7 +22,7 @@ using platform::Smoothing;
 constexpr FontSpec k_fonts[] = {
     { Face::Bold, 13, Smoothing::Greyscale }, // the labels and the message box's title
     { Face::Regular, 13, Smoothing::Greyscale }, // the message box's text and its button
-    { Face::Regular, 13, Smoothing::Monochrome }, // the distortion test's text
+    { Face::Condensed, 13, Smoothing::Monochrome }, // the distortion test's text
     { Face::Bold, 24, Smoothing::Greyscale }, // the message box's question mark
 };
 
