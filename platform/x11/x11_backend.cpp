@@ -37,6 +37,7 @@ struct X11Backend::State {
     bool icon_set = false;
     bool mapped = false;
     Clock::time_point map_asked;
+    Opener opener { "xdg-open" };
 };
 
 namespace {
@@ -103,6 +104,18 @@ XRectangle display_bounds(Display* display, Window root)
     if (monitors)
         XRRFreeMonitors(monitors);
     return bounds;
+}
+
+// Waits up to timeout_ms (-1: without end) for input from the display. An
+// opener of web addresses that ended meanwhile wakes the wait too and is
+// reaped here, so that waiting costs nothing while the program is idle.
+int wait_for_input(Display* display, Opener& opener, int timeout_ms)
+{
+    pollfd fds[] = { { ConnectionNumber(display), POLLIN, 0 }, { opener.wake_fd(), POLLIN, 0 } };
+    int ready = poll(fds, 2, timeout_ms);
+    if (ready > 0 && fds[1].revents != 0)
+        opener.reap();
+    return ready;
 }
 
 void set_properties(Display* display, Window window, const char* caption)
@@ -276,8 +289,7 @@ std::optional<Event> X11Backend::wait_event(std::optional<Clock::time_point> dea
             Clock::time_point retry = s.map_asked + k_map_retry;
             if (!deadline || retry < *deadline) {
                 auto left = std::chrono::duration_cast<std::chrono::milliseconds>(retry - Clock::now()).count();
-                pollfd fd { ConnectionNumber(s.display), POLLIN, 0 };
-                poll(&fd, 1, static_cast<int>(std::max<long>(left, 1)));
+                wait_for_input(s.display, s.opener, static_cast<int>(std::max<long>(left, 1)));
                 continue;
             }
         }
@@ -289,14 +301,12 @@ std::optional<Event> X11Backend::wait_event(std::optional<Clock::time_point> dea
             // Wake a millisecond early and finish the wait finely, so ticks land on time.
             timeout = left.count() > 2000 ? static_cast<int>(left.count() / 1000 - 1) : 0;
             if (timeout == 0) {
-                pollfd fd { ConnectionNumber(s.display), POLLIN, 0 };
-                if (poll(&fd, 1, 0) <= 0)
+                if (wait_for_input(s.display, s.opener, 0) <= 0)
                     std::this_thread::sleep_for(std::min(left, std::chrono::microseconds(200)));
                 continue;
             }
         }
-        pollfd fd { ConnectionNumber(s.display), POLLIN, 0 };
-        if (poll(&fd, 1, timeout) < 0 && errno != EINTR)
+        if (wait_for_input(s.display, s.opener, timeout) < 0 && errno != EINTR)
             return Event { Event::Type::BackendLost };
     }
 }
@@ -362,7 +372,7 @@ void X11Backend::set_window_icon(std::span<const Image> sizes)
 
 void X11Backend::open_url(std::string_view address)
 {
-    open_with_xdg_open(address);
+    m_state->opener.open(address);
 }
 
 void X11Backend::end_program()
