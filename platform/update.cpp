@@ -39,6 +39,17 @@ void add_joined(std::vector<PixelRect>& rects, PixelRect rect)
     rects.push_back(rect);
 }
 
+// What is left of rectangles that do not overlap once cut away, again as rectangles that do not overlap.
+std::vector<PixelRect> cut_away(const std::vector<PixelRect>& rects, const PixelRect& cut)
+{
+    std::vector<PixelRect> left;
+    for (const PixelRect& r : rects) {
+        for (const PixelRect& rest : subtract(r, cut))
+            left.push_back(rest);
+    }
+    return left;
+}
+
 }
 
 PixelRect bounding_box(const PixelRect& a, const PixelRect& b)
@@ -89,14 +100,8 @@ void Damage::add(const PixelRect& rect)
     }
     // What is not joined keeps apart from the areas already held, so that no pixel is drawn twice.
     std::vector<PixelRect> pieces { added };
-    for (const PixelRect& held : m_rects) {
-        std::vector<PixelRect> rest;
-        for (const PixelRect& piece : pieces) {
-            for (const PixelRect& r : subtract(piece, held))
-                rest.push_back(r);
-        }
-        pieces = std::move(rest);
-    }
+    for (const PixelRect& held : m_rects)
+        pieces = cut_away(pieces, held);
     m_rects.insert(m_rects.end(), pieces.begin(), pieces.end());
     if (m_rects.size() > k_max_areas) {
         PixelRect all;
@@ -127,14 +132,8 @@ Update plan_update(const Damage& damage, std::uint32_t background, const std::ve
                 add_joined(drawn, piece);
         }
         std::vector<PixelRect> plain { area };
-        for (const PixelRect& piece : drawn) {
-            std::vector<PixelRect> left;
-            for (const PixelRect& r : plain) {
-                for (const PixelRect& rest : subtract(r, piece))
-                    left.push_back(rest);
-            }
-            plain = std::move(left);
-        }
+        for (const PixelRect& piece : drawn)
+            plain = cut_away(plain, piece);
         for (const PixelRect& r : plain)
             update.fills.push_back({ r, background });
         update.drawn.insert(update.drawn.end(), drawn.begin(), drawn.end());
