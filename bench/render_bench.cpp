@@ -3,13 +3,13 @@
 // program in its state through the same clicks a user makes, then redraws.
 
 #include "app/Program.h"
-#include "tests/support/headless.h"
+#include "platform/headless/headless_driver.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-using testing_support::HeadlessDriver;
+using platform::HeadlessDriver;
 using platform::Size;
 
 Size size_of(const benchmark::State& state)

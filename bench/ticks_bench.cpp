@@ -5,7 +5,7 @@
 // colour sequence).
 
 #include "app/Program.h"
-#include "tests/support/headless.h"
+#include "platform/headless/headless_driver.h"
 #include "screens/colour/Barvy.h"
 #include "screens/colour/Zdroj.h"
 
@@ -14,7 +14,7 @@
 #include <thread>
 
 using namespace platform;
-using testing_support::HeadlessDriver;
+using platform::HeadlessDriver;
 
 namespace {
 

@@ -6,7 +6,7 @@
 // Usage: lumetra-menu-picture [--check] picture.png
 
 #include "app/Program.h"
-#include "tests/support/headless.h"
+#include "platform/headless/headless_driver.h"
 #include "tools/png/png_file.h"
 
 #include <cstdio>
@@ -19,7 +19,7 @@ constexpr platform::Size k_display { 800, 600 };
 
 platform::Image draw_menu()
 {
-    testing_support::HeadlessDriver driver(k_display);
+    platform::HeadlessDriver driver(k_display);
     start_program(driver.desktop());
     driver.desktop().render_if_needed();
     platform::Framebuffer const frame = driver.backend().frame();
