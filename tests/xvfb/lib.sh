@@ -10,7 +10,8 @@
 # program as its first argument (a Windows test gets the Linux build as its
 # second) and, in its environment, what tests/CMakeLists.txt makes for it:
 # the menu entries' places read from the menu's design (LUMETRA_MENU_ENTRIES)
-# and the probes of tests/probes (LUMETRA_CURSOR_IMAGE, LUMETRA_DISPLAY_SIZE).
+# and the probes of tests/probes (LUMETRA_CURSOR_IMAGE, LUMETRA_DISPLAY_SIZE,
+# LUMETRA_COVER).
 # Such a script reads:
 #
 #     #!/usr/bin/env bash
@@ -532,6 +533,6 @@ expect_same_as() {
 
 # What the build hands to every real-window test in its environment: the
 # menu entries' table and the probes.
-for built in LUMETRA_MENU_ENTRIES LUMETRA_CURSOR_IMAGE LUMETRA_DISPLAY_SIZE; do
+for built in LUMETRA_MENU_ENTRIES LUMETRA_CURSOR_IMAGE LUMETRA_DISPLAY_SIZE LUMETRA_COVER; do
     [[ -e "${!built:-}" ]] || fail "$built is \"${!built:-}\", not a file: run the test through ctest, which gives it"
 done
