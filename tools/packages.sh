@@ -25,7 +25,7 @@ BUILD_PACKAGES=(libx11-dev libxext-dev libxcursor-dev libxrandr-dev libxfixes-de
 # package's tools (dpkg-shlibdeps for its dependencies, lintian to check it);
 # icoutils reads the program icon for the window icon test, independently of
 # the program's own decoder.
-TEST_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils openbox imagemagick icoutils clang-14 libclang-rt-14-dev
+TEST_PACKAGES=(xvfb xdotool x11-utils x11-xserver-utils openbox twm imagemagick icoutils clang-14 libclang-rt-14-dev
     desktop-file-utils appstream mandoc dpkg-dev lintian)
 # The Windows executable: cross compiler, GoogleTest's sources, Wine to run
 # it, and icoutils to read its resources.

@@ -118,6 +118,22 @@ int wait_for_input(Display* display, Opener& opener, int timeout_ms)
     return ready;
 }
 
+// Window managers that know no full-screen state place and size the window
+// from these hints: at the display's corner, in its size and no other, as a
+// user would have asked. The window's own corner is what is placed (static
+// gravity), so a manager that frames it anyway puts the frame off the display.
+void set_size_hints(Display* display, Window window, const XRectangle& bounds)
+{
+    XSizeHints hints {};
+    hints.flags = USPosition | USSize | PPosition | PSize | PMinSize | PMaxSize | PWinGravity;
+    hints.x = bounds.x;
+    hints.y = bounds.y;
+    hints.width = hints.min_width = hints.max_width = bounds.width;
+    hints.height = hints.min_height = hints.max_height = bounds.height;
+    hints.win_gravity = StaticGravity;
+    XSetWMNormalHints(display, window, &hints);
+}
+
 void set_properties(Display* display, Window window, const char* caption)
 {
     XStoreName(display, window, caption);
@@ -174,6 +190,7 @@ std::unique_ptr<X11Backend> X11Backend::open(const char* caption)
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | StructureNotifyMask;
     state->window = XCreateWindow(display, state->root, bounds.x, bounds.y, bounds.width, bounds.height, 0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
     set_properties(display, state->window, caption);
+    set_size_hints(display, state->window, bounds);
     state->wm_protocols = atom(display, "WM_PROTOCOLS");
     state->wm_delete_window = atom(display, "WM_DELETE_WINDOW");
     XSetWMProtocols(display, state->window, &state->wm_delete_window, 1);
@@ -261,6 +278,7 @@ std::optional<Event> X11Backend::wait_event(std::optional<Clock::time_point> dea
                 if (e.xconfigure.window == s.root) {
                     // The display changed its size: cover it again, whether or not a window manager does.
                     XRectangle bounds = display_bounds(s.display, s.root);
+                    set_size_hints(s.display, s.window, bounds);
                     XMoveResizeWindow(s.display, s.window, bounds.x, bounds.y, bounds.width, bounds.height);
                     continue;
                 }
