@@ -27,12 +27,6 @@ Barvy& open_barvy(Program& program)
     return program.open_from_menu<Barvy>(Menu::Image4);
 }
 
-PixelRect whole(const Program& program)
-{
-    platform::Framebuffer frame = const_cast<Program&>(program).backend().frame();
-    return frame.bounds();
-}
-
 ::testing::AssertionResult chart_shown_centred(const Program& program, const Barvy& barvy)
 {
     const platform::Picture& image1 = control(barvy, Barvy::Image1);
@@ -90,7 +84,7 @@ TEST(Barvy, RunsTheWholeSequenceAndReturnsToTheMenu)
     program.click_control(control(barvy, Barvy::Label3));
     for (const char* name : { "Label1", "Label2", "Label3", "Image2" })
         EXPECT_FALSE(control(barvy, name).visible()) << name;
-    EXPECT_TRUE(area_is(program, whole(program), 0xFFFFFF));
+    EXPECT_TRUE(area_is(program, program.whole(), 0xFFFFFF));
 
     // Each colour stays for three seconds: one millisecond early the previous
     // one still shows.
@@ -111,7 +105,7 @@ TEST(Barvy, RunsTheWholeSequenceAndReturnsToTheMenu)
         EXPECT_TRUE(pixel_is(program, 400, 300, previous));
         program.advance(1ms);
         ASSERT_EQ(program.find<Barvy>(), &barvy);
-        EXPECT_TRUE(area_is(program, whole(program), step.rgb));
+        EXPECT_TRUE(area_is(program, program.whole(), step.rgb));
         EXPECT_FALSE(control(barvy, Barvy::Image1).visible());
         previous = step.rgb;
     }
@@ -143,7 +137,7 @@ TEST(Barvy, ResizesDuringTheRunRecentreTheChartAndKeepTheColour)
     program.advance(3000ms);
 
     program.resize(1024, 768);
-    EXPECT_TRUE(area_is(program, whole(program), 0x0000FF));
+    EXPECT_TRUE(area_is(program, program.whole(), 0x0000FF));
     EXPECT_DOUBLE_EQ(control(barvy, Barvy::Image1).left(), 2670);
     EXPECT_DOUBLE_EQ(control(barvy, Barvy::Image1).top(), 4470);
     EXPECT_FALSE(control(barvy, Barvy::Image1).visible());
@@ -181,23 +175,17 @@ TEST(Barvy, ClicksDuringTheRunChangeNothing)
     program.click_control(control(barvy, Barvy::Label3));
     program.advance(3000ms);
 
-    struct Place {
-        const char* what;
-        std::pair<int, int> at;
-    };
-    const Place places[] = {
+    const testing_support::ClickPlace places[] = {
         { "where the start target was", target },
         { "where the instruction text was", text },
         { "where the hidden chart lies", { 400, 300 } },
         { "a corner", { 0, 0 } },
     };
-    for (const Place& place : places) {
-        SCOPED_TRACE(place.what);
-        program.click_at(place.at.first, place.at.second);
+    testing_support::click_each(program, places, [&] {
         EXPECT_EQ(barvy.background(), platform::colours::blue);
         EXPECT_FALSE(control(barvy, Barvy::Image2).visible());
         EXPECT_FALSE(control(barvy, Barvy::Image1).visible());
-    }
+    });
     program.advance(2999ms);
     EXPECT_EQ(barvy.background(), platform::colours::blue);
     program.advance(1ms);

@@ -36,19 +36,14 @@ constexpr std::array<Band, 3> k_bands = { {
     { "dark ramp", 147, 166 },
 } };
 
-class Chart : public ::testing::Test {
+class Chart : public stored_picture::Suite<asset::colour_chart_wmf, 668, 172> {
 protected:
-    static void SetUpTestSuite() { s_chart = stored_picture::load(asset::colour_chart_wmf); }
-    static void TearDownTestSuite() { s_chart = {}; }
-
-    void SetUp() override { ASSERT_EQ(s_chart.width, 668) << "chart width"; ASSERT_EQ(s_chart.height, 172) << "chart height"; }
-
     // The level of one column: the mean over all rows of its band.
     static double column_level(const Band& band, int x)
     {
         double sum = 0.0;
         for (int y = band.top; y <= band.bottom; ++y)
-            sum += stored_picture::level_of(stored_picture::rgb_at(s_chart, x, y));
+            sum += stored_picture::level_of(stored_picture::rgb_at(s_picture, x, y));
         return sum / (band.bottom - band.top + 1);
     }
 
@@ -63,31 +58,26 @@ protected:
             sum += column_level(band, column);
         return sum / 4.0;
     }
-
-    static inline platform::Image s_chart;
 };
 
 TEST_F(Chart, MarginsAreWhite)
 {
-    EXPECT_TRUE(area_is(s_chart, { 0, 0, 6, 172 }, k_white)) << "left margin";
-    EXPECT_TRUE(area_is(s_chart, { 663, 0, 668, 172 }, k_white)) << "right margin";
-    EXPECT_TRUE(area_is(s_chart, { 0, 0, 668, 6 }, k_white)) << "top margin";
-    EXPECT_TRUE(area_is(s_chart, { 0, 168, 668, 172 }, k_white)) << "bottom margin";
+    EXPECT_TRUE(testing_support::margins_are(s_picture, { 6, 6, 663, 168 }, k_white));
 }
 
 TEST_F(Chart, FrameAndRulesAreBlackWithDarkGreyCorners)
 {
-    EXPECT_TRUE(area_is(s_chart, { 7, 6, 662, 7 }, k_black)) << "top side";
-    EXPECT_TRUE(area_is(s_chart, { 7, 167, 662, 168 }, k_black)) << "bottom side";
-    EXPECT_TRUE(area_is(s_chart, { 6, 7, 7, 167 }, k_black)) << "left side";
-    EXPECT_TRUE(area_is(s_chart, { 662, 7, 663, 167 }, k_black)) << "right side";
-    EXPECT_TRUE(area_is(s_chart, { 6, 28, 663, 29 }, k_black)) << "upper rule";
-    EXPECT_TRUE(area_is(s_chart, { 6, 146, 663, 147 }, k_black)) << "lower rule";
+    EXPECT_TRUE(area_is(s_picture, { 7, 6, 662, 7 }, k_black)) << "top side";
+    EXPECT_TRUE(area_is(s_picture, { 7, 167, 662, 168 }, k_black)) << "bottom side";
+    EXPECT_TRUE(area_is(s_picture, { 6, 7, 7, 167 }, k_black)) << "left side";
+    EXPECT_TRUE(area_is(s_picture, { 662, 7, 663, 167 }, k_black)) << "right side";
+    EXPECT_TRUE(area_is(s_picture, { 6, 28, 663, 29 }, k_black)) << "upper rule";
+    EXPECT_TRUE(area_is(s_picture, { 6, 146, 663, 147 }, k_black)) << "lower rule";
 
-    EXPECT_TRUE(pixel_is(s_chart, 6, 6, Rgb { 41, 40, 41 }));
-    EXPECT_TRUE(pixel_is(s_chart, 662, 6, Rgb { 41, 44, 41 }));
-    EXPECT_TRUE(pixel_is(s_chart, 6, 167, Rgb { 16, 16, 16 }));
-    EXPECT_TRUE(pixel_is(s_chart, 662, 167, Rgb { 16, 16, 16 }));
+    EXPECT_TRUE(pixel_is(s_picture, 6, 6, Rgb { 41, 40, 41 }));
+    EXPECT_TRUE(pixel_is(s_picture, 662, 6, Rgb { 41, 44, 41 }));
+    EXPECT_TRUE(pixel_is(s_picture, 6, 167, Rgb { 16, 16, 16 }));
+    EXPECT_TRUE(pixel_is(s_picture, 662, 167, Rgb { 16, 16, 16 }));
 }
 
 TEST_F(Chart, EveryRampPixelIsASixteenBitGreyWithRedEqualToBlue)
@@ -95,7 +85,7 @@ TEST_F(Chart, EveryRampPixelIsASixteenBitGreyWithRedEqualToBlue)
     for (const Band& band : k_bands) {
         for (int y = band.top; y <= band.bottom; ++y) {
             for (int x = k_first_column; x <= k_last_column; ++x) {
-                Rgb colour = stored_picture::rgb_at(s_chart, x, y);
+                Rgb colour = stored_picture::rgb_at(s_picture, x, y);
                 ASSERT_TRUE(stored_picture::is_16_bit_colour(colour) && colour.red == colour.blue)
                     << band.name << ": pixel (" << x << ", " << y << ") is " << stored_picture::describe(colour);
                 // Both channels lie on the two values nearest the same grey,
@@ -111,14 +101,14 @@ TEST_F(Chart, DitherRepeatsEveryFourRowsAndOnPlainLevelsEveryFourColumns)
     for (const Band& band : k_bands) {
         for (int y = band.top; y + 4 <= band.bottom; ++y) {
             for (int x = k_first_column; x <= k_last_column; ++x)
-                ASSERT_TRUE(pixel_is(s_chart, x, y + 4, stored_picture::rgb_at(s_chart, x, y))) << band.name << ", four rows below (" << x << ", " << y << ")";
+                ASSERT_TRUE(pixel_is(s_picture, x, y + 4, stored_picture::rgb_at(s_picture, x, y))) << band.name << ", four rows below (" << x << ", " << y << ")";
         }
     }
     // The light ramp holds level 240 over columns 7 to 54, a mixed grey.
     const Band& light = k_bands[0];
     for (int y = light.top; y <= light.bottom; ++y) {
         for (int x = 7; x + 4 <= 54; ++x)
-            ASSERT_TRUE(pixel_is(s_chart, x + 4, y, stored_picture::rgb_at(s_chart, x, y))) << "four columns right of (" << x << ", " << y << ")";
+            ASSERT_TRUE(pixel_is(s_picture, x + 4, y, stored_picture::rgb_at(s_picture, x, y))) << "four columns right of (" << x << ", " << y << ")";
     }
 }
 
@@ -209,7 +199,7 @@ TEST_F(Chart, PlainStretchesHoldOneColour)
 {
     for (const PlainStretch& stretch : k_plain_stretches) {
         const Band& band = k_bands[stretch.band];
-        EXPECT_TRUE(area_is(s_chart, { stretch.first, band.top, stretch.last + 1, band.bottom + 1 }, stretch.colour))
+        EXPECT_TRUE(area_is(s_picture, { stretch.first, band.top, stretch.last + 1, band.bottom + 1 }, stretch.colour))
             << band.name << ", columns " << stretch.first << " to " << stretch.last;
     }
 }

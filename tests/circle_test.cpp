@@ -161,30 +161,17 @@ TEST_P(Circle, DarknessIsTheCoveredShareOfEachPixel)
 
 TEST_P(Circle, ExtentOfTheLine)
 {
-    int left = k_width, right = -1, top = k_height, bottom = -1;
-    for (int y = 0; y < k_height; ++y) {
-        for (int x = 0; x < k_width; ++x) {
-            if (darkness(x, y) < 0.5)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    EXPECT_EQ(left, 3);
-    EXPECT_EQ(right, 240);
-    EXPECT_EQ(top, 8);
-    EXPECT_EQ(bottom, 245);
+    const testing_support::Extent line = testing_support::extent_of(k_width, k_height, [&](int x, int y) { return darkness(x, y) >= 0.5; });
+    EXPECT_EQ(line.left, 3);
+    EXPECT_EQ(line.right, 240);
+    EXPECT_EQ(line.top, 8);
+    EXPECT_EQ(line.bottom, 245);
 
     constexpr Rgb k_white { 255, 255, 255 };
     // The outer edge lies 0.1 pixel into column 2, column 241, row 7 and row
     // 246; faint pixels stand in the two columns and the bottom row, while
     // the top eight rows are pure white.
-    EXPECT_TRUE(area_is(m_circle, { 0, 0, 246, 8 }, k_white)) << "rows above the circle";
-    EXPECT_TRUE(area_is(m_circle, { 0, 247, 246, 250 }, k_white)) << "rows below the circle";
-    EXPECT_TRUE(area_is(m_circle, { 0, 0, 2, 250 }, k_white)) << "columns left of the circle";
-    EXPECT_TRUE(area_is(m_circle, { 242, 0, 246, 250 }, k_white)) << "columns right of the circle";
+    EXPECT_TRUE(testing_support::margins_are(m_circle, { 2, 8, 242, 247 }, k_white));
     EXPECT_NE(at(2, 127), k_white) << "faint pixel in column 2";
     EXPECT_NE(at(241, 127), k_white) << "faint pixel in column 241";
     EXPECT_NE(at(122, 246), k_white) << "faint pixel in row 246";

@@ -56,29 +56,17 @@ const char* line_through(int x, int y)
     return nullptr;
 }
 
-class ConvergencePattern : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { s_pattern = stored_picture::load(asset::pattern_convergence_bmp); }
-    static void TearDownTestSuite() { s_pattern = {}; }
-
-    void SetUp() override
-    {
-        ASSERT_EQ(s_pattern.width, 366) << "pattern width";
-        ASSERT_EQ(s_pattern.height, 302) << "pattern height";
-    }
-
-    static inline platform::Image s_pattern;
-};
+class ConvergencePattern : public stored_picture::Suite<asset::pattern_convergence_bmp, 366, 302> { };
 
 TEST_F(ConvergencePattern, EveryPixelFollowsTheLineTable)
 {
     int black = 0;
     int white = 0;
-    for (int y = 0; y < s_pattern.height; ++y) {
-        for (int x = 0; x < s_pattern.width; ++x) {
+    for (int y = 0; y < s_picture.height; ++y) {
+        for (int x = 0; x < s_picture.width; ++x) {
             const char* field = line_through(x, y);
             Rgb expected = field ? k_black : k_white;
-            ASSERT_TRUE(pixel_is(s_pattern, x, y, expected)) << (field ? std::string("on a line of the ") + field + " field" : "off every line");
+            ASSERT_TRUE(pixel_is(s_picture, x, y, expected)) << (field ? std::string("on a line of the ") + field + " field" : "off every line");
             (field ? black : white) += 1;
         }
     }
@@ -88,22 +76,19 @@ TEST_F(ConvergencePattern, EveryPixelFollowsTheLineTable)
 
 TEST_F(ConvergencePattern, MarginsAndGapsAreWhite)
 {
-    struct WhiteArea {
+    EXPECT_TRUE(testing_support::margins_are(s_picture, { 5, 6, 360, 296 }, k_white));
+    struct Gap {
         const char* name;
         int left, top, right, bottom;
     };
-    constexpr std::array<WhiteArea, 8> k_white_areas = { {
-        { "left margin", 0, 0, 4, 301 },
-        { "right margin", 360, 0, 365, 301 },
-        { "top margin", 0, 0, 365, 5 },
-        { "bottom margin", 0, 296, 365, 301 },
+    constexpr std::array<Gap, 4> k_gaps = { {
         { "gap between the upper fields", 177, 0, 188, 156 },
         { "gap between the lower fields", 177, 146, 187, 301 },
         { "gap under the horizontal lines", 5, 145, 176, 156 },
         { "gap under the vertical lines", 189, 146, 359, 156 },
     } };
-    for (const WhiteArea& area : k_white_areas)
-        EXPECT_TRUE(area_is(s_pattern, { area.left, area.top, area.right + 1, area.bottom + 1 }, k_white)) << area.name;
+    for (const Gap& gap : k_gaps)
+        EXPECT_TRUE(area_is(s_picture, { gap.left, gap.top, gap.right + 1, gap.bottom + 1 }, k_white)) << gap.name;
 }
 
 }

@@ -52,22 +52,9 @@ std::optional<double> share_of(std::uint32_t pixel, std::uint32_t ink)
     return share;
 }
 
-struct Ink {
+// Where one ink lies in a picture, and on how many pixels.
+struct Ink : testing_support::Extent {
     std::uint32_t colour;
-    int left = 1 << 20;
-    int right = -1;
-    int top = 1 << 20;
-    int bottom = -1;
-    int pixels = 0;
-
-    void add(int x, int y)
-    {
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-        ++pixels;
-    }
 };
 
 // Sorts every pixel of a region into white or one of the inks; a pixel that
@@ -76,7 +63,7 @@ std::vector<Ink> sort_inks(const Image& image, std::vector<std::uint32_t> inks, 
 {
     std::vector<Ink> found;
     for (std::uint32_t colour : inks)
-        found.push_back({ colour });
+        found.push_back({ {}, colour });
     int strays = 0;
     for (int y = top; y <= bottom; ++y) {
         for (int x = left; x <= right; ++x) {
@@ -323,21 +310,11 @@ TEST(MenuPictures, PhotographStandsOnWhiteWithinItsExtent)
     Image image = stored_picture::load(asset::shell_monitor_bmp);
     ASSERT_EQ(image.width, 316);
     ASSERT_EQ(image.height, 454);
-    int left = image.width, right = -1, top = image.height, bottom = -1;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            if ((image.at(x, y) & 0xFFFFFFu) == 0xFFFFFFu)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
-    EXPECT_EQ(left, 11);
-    EXPECT_EQ(right, 306);
-    EXPECT_EQ(top, 11);
-    EXPECT_EQ(bottom, 440);
+    const testing_support::Extent photo = testing_support::extent_of(image.width, image.height, [&](int x, int y) { return (image.at(x, y) & 0xFFFFFFu) != 0xFFFFFFu; });
+    EXPECT_EQ(photo.left, 11);
+    EXPECT_EQ(photo.right, 306);
+    EXPECT_EQ(photo.top, 11);
+    EXPECT_EQ(photo.bottom, 440);
     // A shaded rendering, not a flat drawing: several hundred colours.
     EXPECT_GE(colour_count(image), 500);
     EXPECT_LE(colour_count(image), 1100);

@@ -42,28 +42,14 @@ bool is_shadow_grey(Rgb colour)
     return colour.red == colour.blue && std::abs(colour.green - colour.red) <= 3 && colour.red >= 181 && colour.red <= 231;
 }
 
-class Banner : public ::testing::Test {
+class Banner : public stored_picture::Suite<asset::shell_banner_bmp, 668, 154> {
 protected:
-    static void SetUpTestSuite() { s_banner = stored_picture::load(asset::shell_banner_bmp); }
-    static void TearDownTestSuite() { s_banner = {}; }
-
-    void SetUp() override
-    {
-        ASSERT_EQ(s_banner.width, 668) << "banner width";
-        ASSERT_EQ(s_banner.height, 154) << "banner height";
-    }
-
-    static Rgb at(int x, int y) { return stored_picture::rgb_at(s_banner, x, y); }
-
-    static inline platform::Image s_banner;
+    static Rgb at(int x, int y) { return stored_picture::rgb_at(s_picture, x, y); }
 };
 
 TEST_F(Banner, MarginsAreWhite)
 {
-    EXPECT_TRUE(area_is(s_banner, { 0, 0, 6, 154 }, k_white)) << "left margin";
-    EXPECT_TRUE(area_is(s_banner, { 663, 0, 668, 154 }, k_white)) << "right margin";
-    EXPECT_TRUE(area_is(s_banner, { 0, 0, 668, 5 }, k_white)) << "top margin";
-    EXPECT_TRUE(area_is(s_banner, { 0, 146, 668, 154 }, k_white)) << "bottom margin";
+    EXPECT_TRUE(testing_support::margins_are(s_picture, { 6, 5, 663, 146 }, k_white));
 }
 
 TEST_F(Banner, FrameAndRuleAreBlackButForSixNearBlackPixels)
@@ -98,12 +84,12 @@ TEST_F(Banner, FrameAndRuleAreBlackButForSixNearBlackPixels)
     EXPECT_EQ(near_black, 6);
     // The near-black pixels stand only at corners, at the ends of the rule
     // and under the arrow's shadow; the rest of each line is black.
-    EXPECT_TRUE(pixel_is(s_banner, 662, 145, k_black)) << "one corner stays black";
+    EXPECT_TRUE(pixel_is(s_picture, 662, 145, k_black)) << "one corner stays black";
     for (int x = 7; x < 645; ++x)
-        EXPECT_TRUE(pixel_is(s_banner, x, 145, k_black)) << "bottom side away from the shadow";
+        EXPECT_TRUE(pixel_is(s_picture, x, 145, k_black)) << "bottom side away from the shadow";
     for (int x = 7; x < 662; ++x) {
-        EXPECT_TRUE(pixel_is(s_banner, x, 5, k_black)) << "top side";
-        EXPECT_TRUE(pixel_is(s_banner, x, 27, k_black)) << "rule";
+        EXPECT_TRUE(pixel_is(s_picture, x, 5, k_black)) << "top side";
+        EXPECT_TRUE(pixel_is(s_picture, x, 27, k_black)) << "rule";
     }
 }
 
@@ -113,7 +99,7 @@ TEST_F(Banner, BodyIsTheCheckerAroundTheArrow)
         for (int x = 7; x <= 661; ++x) {
             bool in_arrow_box = x >= k_arrow_left && x <= k_arrow_right && y >= k_arrow_top && y <= k_arrow_bottom;
             if (!in_arrow_box) {
-                ASSERT_TRUE(pixel_is(s_banner, x, y, checker(x, y))) << "body";
+                ASSERT_TRUE(pixel_is(s_picture, x, y, checker(x, y))) << "body";
             }
         }
     }
@@ -121,14 +107,14 @@ TEST_F(Banner, BodyIsTheCheckerAroundTheArrow)
 
 TEST_F(Banner, TitleBarIsASixteenBitGreyDitherThatRepeatsEveryFourRows)
 {
-    EXPECT_TRUE(area_is(s_banner, { 7, 6, 22, 27 }, k_black)) << "black start of the title bar";
+    EXPECT_TRUE(area_is(s_picture, { 7, 6, 22, 27 }, k_black)) << "black start of the title bar";
     for (int y = 6; y <= 26; ++y) {
         for (int x = 7; x <= 661; ++x) {
             Rgb colour = at(x, y);
             ASSERT_TRUE(stored_picture::is_16_bit_colour(colour) && colour.red == colour.blue && colour.red <= 82)
                 << "title bar pixel (" << x << ", " << y << ") is " << stored_picture::describe(colour);
             if (y + 4 <= 26) {
-                ASSERT_TRUE(pixel_is(s_banner, x, y + 4, colour)) << "four rows below (" << x << ", " << y << ")";
+                ASSERT_TRUE(pixel_is(s_picture, x, y + 4, colour)) << "four rows below (" << x << ", " << y << ")";
             }
         }
     }
@@ -169,19 +155,19 @@ TEST_F(Banner, TitleBarLevelsFollowTheTable)
         { 391, 65 }, { 455, 71 }, { 519, 75 }, { 583, 77 }, { 640, 79 },
     } };
     for (const LevelCase& entry : k_levels)
-        EXPECT_NEAR(block_mean(s_banner, entry.x).level(), entry.level, 1.0) << "4 x 4 block from column " << entry.x;
+        EXPECT_NEAR(block_mean(s_picture, entry.x).level(), entry.level, 1.0) << "4 x 4 block from column " << entry.x;
     for (int x = 640; x <= 658; ++x)
-        EXPECT_NEAR(block_mean(s_banner, x).level(), 79.0, 1.0) << "4 x 4 block from column " << x;
+        EXPECT_NEAR(block_mean(s_picture, x).level(), 79.0, 1.0) << "4 x 4 block from column " << x;
 
     // The grey is neutral on average and never falls back as it climbs.
     double previous = 0.0;
     for (int x = 22; x <= 658; ++x) {
-        BlockMean mean = block_mean(s_banner, x);
+        BlockMean mean = block_mean(s_picture, x);
         EXPECT_LE(std::abs(mean.green - mean.red), 2.0) << "4 x 4 block from column " << x;
         EXPECT_GE(mean.level(), previous - 0.5) << "4 x 4 block from column " << x;
         previous = mean.level();
     }
-    BlockMean end = block_mean(s_banner, 658);
+    BlockMean end = block_mean(s_picture, 658);
     EXPECT_NEAR(end.red, 79, 1.0);
     EXPECT_NEAR(end.green, 78, 1.0);
 }
@@ -197,7 +183,7 @@ TEST_F(Banner, ArrowRowsEndAtTheirColumns)
         bool shaft_row = y >= 128 && y <= 136;
         int first = shaft_row ? 635 : 644;
         SCOPED_TRACE(::testing::Message() << "arrow row " << y);
-        EXPECT_TRUE(area_is(s_banner, { first, y, k_head_ends[row] + 1, y + 1 }, k_green));
+        EXPECT_TRUE(area_is(s_picture, { first, y, k_head_ends[row] + 1, y + 1 }, k_green));
         Rgb after = at(k_head_ends[row] + 1, y);
         EXPECT_TRUE(is_soft_green(after)) << "softened edge at (" << k_head_ends[row] + 1 << ", " << y << ") is " << stored_picture::describe(after);
         if (!shaft_row) {

@@ -125,4 +125,21 @@ inline double level_of(Rgb colour)
     return (colour.red + colour.green + colour.blue) / 3.0;
 }
 
+// A suite of tests on one committed picture: loaded once for the suite, its
+// size checked before each test.
+template<const asset::Name& File, int Width, int Height>
+class Suite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_picture = load(File); }
+    static void TearDownTestSuite() { s_picture = {}; }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(s_picture.width, Width) << File.path << " width";
+        ASSERT_EQ(s_picture.height, Height) << File.path << " height";
+    }
+
+    static inline platform::Image s_picture;
+};
+
 }

@@ -26,11 +26,6 @@ Zdroj& open_zdroj(Program& program)
     return program.open_from_menu<Zdroj>(Menu::Image6);
 }
 
-platform::PixelRect whole(const Program& program)
-{
-    return const_cast<Program&>(program).backend().frame().bounds();
-}
-
 // What the screen shows after each tick of one run, from the start click.
 struct Seen {
     bool open;
@@ -82,15 +77,15 @@ TEST(Zdroj, AlternatesNineTimesAndClosesOnTheTenthTick)
     program.click_control(control(zdroj, Zdroj::Label3));
     for (const char* name : { "Label1", "Label2", "Label3", "Image2" })
         EXPECT_FALSE(control(zdroj, name).visible()) << name;
-    EXPECT_TRUE(area_is(program, whole(program), 0xFFFFFF));
+    EXPECT_TRUE(area_is(program, program.whole(), 0xFFFFFF));
 
     for (int tick = 1; tick <= 9; ++tick) {
         SCOPED_TRACE("tick " + std::to_string(tick));
         program.advance(999ms);
-        EXPECT_TRUE(area_is(program, whole(program), tick % 2 == 1 ? 0xFFFFFF : 0x000000)) << "a tick came early";
+        EXPECT_TRUE(area_is(program, program.whole(), tick % 2 == 1 ? 0xFFFFFF : 0x000000)) << "a tick came early";
         program.advance(1ms);
         ASSERT_EQ(program.find<Zdroj>(), &zdroj);
-        EXPECT_TRUE(area_is(program, whole(program), tick % 2 == 1 ? 0x000000 : 0xFFFFFF));
+        EXPECT_TRUE(area_is(program, program.whole(), tick % 2 == 1 ? 0x000000 : 0xFFFFFF));
     }
 
     // Black is the last colour; the tenth tick closes the screen with no further colour.
@@ -128,22 +123,16 @@ TEST(Zdroj, ClicksDuringTheRunChangeNothing)
     program.click_control(control(zdroj, Zdroj::Label3));
     program.advance(3000ms);
 
-    struct Place {
-        const char* what;
-        std::pair<int, int> at;
-    };
-    const Place places[] = {
+    const testing_support::ClickPlace places[] = {
         { "where the start target was", target },
         { "where the heading was", heading },
         { "where the instruction text was", text },
         { "the bare screen", { 400, 500 } },
     };
-    for (const Place& place : places) {
-        SCOPED_TRACE(place.what);
-        program.click_at(place.at.first, place.at.second);
+    testing_support::click_each(program, places, [&] {
         EXPECT_EQ(zdroj.background(), platform::colours::black);
         EXPECT_FALSE(control(zdroj, Zdroj::Image2).visible());
-    }
+    });
     program.advance(1000ms);
     EXPECT_EQ(zdroj.background(), platform::colours::white);
     // Still the tenth tick from the start click ends it.
@@ -158,7 +147,7 @@ TEST(Zdroj, AResizeDuringTheRunChangesNeitherColourNorCount)
     program.advance(4000ms);
 
     program.resize(1024, 768);
-    EXPECT_TRUE(area_is(program, whole(program), 0xFFFFFF));
+    EXPECT_TRUE(area_is(program, program.whole(), 0xFFFFFF));
     // The hidden panel is laid out again, and stays hidden.
     EXPECT_DOUBLE_EQ(control(zdroj, Zdroj::Image2).left(), 2670);
     EXPECT_DOUBLE_EQ(control(zdroj, Zdroj::Image2).top(), 840);
@@ -166,7 +155,7 @@ TEST(Zdroj, AResizeDuringTheRunChangesNeitherColourNorCount)
 
     program.advance(1000ms);
     ASSERT_EQ(program.find<Zdroj>(), &zdroj);
-    EXPECT_TRUE(area_is(program, whole(program), 0x000000));
+    EXPECT_TRUE(area_is(program, program.whole(), 0x000000));
     EXPECT_EQ(ticks_until_closed(program, zdroj), 5);
 }
 

@@ -99,4 +99,13 @@ platform::Picture& picture_of(const platform::Screen& screen, std::string_view n
     return dynamic_cast<platform::Picture&>(control(screen, name));
 }
 
+void click_each(Program& program, std::span<const ClickPlace> places, const std::function<void()>& check)
+{
+    for (const ClickPlace& place : places) {
+        SCOPED_TRACE(place.what);
+        program.click_at(place.at.first, place.at.second);
+        check();
+    }
+}
+
 }

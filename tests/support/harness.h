@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -70,6 +72,8 @@ public:
     void advance(platform::Milliseconds span) { m_driver.advance(span); }
     void resize(int width, int height) { m_driver.resize({ width, height }); }
     std::uint32_t pixel(int x, int y) const { return m_driver.pixel(x, y); }
+    // The whole display, as the frame covers it.
+    platform::PixelRect whole() const { return const_cast<HeadlessDriver&>(m_driver).backend().frame().bounds(); }
     // The frame last drawn, as the pixel assertions read it.
     operator Pixels() const { return const_cast<HeadlessDriver&>(m_driver).backend().frame(); }
 
@@ -80,6 +84,14 @@ private:
     platform::Desktop& m_driver_desktop() const { return const_cast<HeadlessDriver&>(m_driver).desktop(); }
     HeadlessDriver m_driver;
 };
+
+// A place a test clicks, named for the failure message.
+struct ClickPlace {
+    const char* what;
+    std::pair<int, int> at;
+};
+// Clicks each place in turn and runs the check after each click, under the place's name.
+void click_each(Program& program, std::span<const ClickPlace> places, const std::function<void()>& check);
 
 // A frame kept to compare a later one with: 0x00RRGGBB, row by row.
 struct Frame {

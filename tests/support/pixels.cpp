@@ -63,4 +63,24 @@ std::string hex(std::uint32_t rgb)
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult margins_are(const Pixels& pixels, const platform::PixelRect& inside, std::uint32_t expected_rgb)
+{
+    const platform::PixelRect all = pixels.bounds();
+    struct Margin {
+        const char* name;
+        platform::PixelRect rect;
+    };
+    const Margin margins[] = {
+        { "left margin", { 0, 0, inside.left, all.bottom } },
+        { "right margin", { inside.right, 0, all.right, all.bottom } },
+        { "top margin", { 0, 0, all.right, inside.top } },
+        { "bottom margin", { 0, inside.bottom, all.right, all.bottom } },
+    };
+    for (const Margin& margin : margins) {
+        if (auto result = area_is(pixels, margin.rect, expected_rgb); !result)
+            return result << " (" << margin.name << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 }

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -57,5 +59,41 @@ std::string hex(std::uint32_t rgb);
 ::testing::AssertionResult pixel_is(const Pixels& pixels, int x, int y, std::uint32_t expected_rgb);
 // The same over a rectangle, reporting the first pixel that differs.
 ::testing::AssertionResult area_is(const Pixels& pixels, const platform::PixelRect& rect, std::uint32_t expected_rgb);
+
+// Expects the four margins of a picture around an inner rectangle (what its
+// frame encloses, frame included) to be one colour, naming the one that is not.
+::testing::AssertionResult margins_are(const Pixels& pixels, const platform::PixelRect& inside, std::uint32_t expected_rgb);
+
+// The smallest rectangle around the pixels a test picks out, with its right
+// and bottom pixels inside it, and how many pixels it holds.
+struct Extent {
+    int left = std::numeric_limits<int>::max();
+    int right = -1;
+    int top = std::numeric_limits<int>::max();
+    int bottom = -1;
+    int pixels = 0;
+
+    void add(int x, int y)
+    {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        ++pixels;
+    }
+};
+// The extent of the pixels of a width x height picture at which picked(x, y) holds.
+template<typename Picked>
+Extent extent_of(int width, int height, Picked picked)
+{
+    Extent extent;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (picked(x, y))
+                extent.add(x, y);
+        }
+    }
+    return extent;
+}
 
 }

@@ -64,41 +64,22 @@ platform::Image painted(platform::Image picture, const TextSetting& setting)
 
 platform::Image draw_word_picture(const WordPicture& entry)
 {
-    TextSetting setting;
-    setting.font_path = k_entry_font;
-    setting.runs = entry.runs;
-    setting.top_edge = entry.cap_top;
-    setting.height = 20;
-    setting.stem = 2.0;
     // Two clear pixels at each side, the rest of the width is the words'.
-    setting.left_edge = 2.0;
-    setting.right_edge = entry.width - 2.0;
-    setting.fit = Fit::Stretch;
-    setting.first_row = entry.cap_top;
-    setting.last_row = entry.cap_top + 19;
-    setting.accent_row = 0;
-    setting.levels = 15;
-    return painted(platform::Image::filled(entry.width, entry.height, k_white), setting);
+    return painted(platform::Image::filled(entry.width, entry.height, k_white), {
+        .font_path = k_entry_font, .runs = entry.runs,
+        .top_edge = entry.cap_top, .height = 20, .stem = 2.0,
+        .left_edge = 2.0, .right_edge = entry.width - 2.0, .fit = Fit::Stretch,
+        .first_row = entry.cap_top, .last_row = entry.cap_top + 19, .accent_row = 0, .levels = 15 });
 }
 
 platform::Image draw_title()
 {
-    TextSetting setting;
-    setting.font_path = k_heavy_font;
-    setting.runs = { { U"LUM", k_title_blue }, { U"ETRA", k_title_red } };
-    setting.top_edge = 4;
-    setting.height = 19;
-    setting.stem = 5.5;
-    setting.left_edge = 4.0;
-    setting.right_edge = 227.0;
-    setting.fit = Fit::Stretch;
-    setting.tracking = -1.0;
-    setting.first_row = 4;
-    setting.last_row = 22;
-    setting.accent_row = 4;
     // Twelve steps per ink: with the two inks and the ground, 25 colours.
-    setting.levels = 12;
-    return painted(platform::Image::filled(234, 28, k_white), setting);
+    return painted(platform::Image::filled(234, 28, k_white), {
+        .font_path = k_heavy_font, .runs = { { U"LUM", k_title_blue }, { U"ETRA", k_title_red } },
+        .top_edge = 4, .height = 19, .stem = 5.5,
+        .left_edge = 4.0, .right_edge = 227.0, .fit = Fit::Stretch, .tracking = -1.0,
+        .first_row = 4, .last_row = 22, .accent_row = 4, .levels = 12 });
 }
 
 platform::Image draw_logo()
@@ -108,41 +89,19 @@ platform::Image draw_logo()
     fill_pixels(logo, 6, 43, 17, 54, k_black);
     fill_pixels(logo, 27, 40, 199, 42, k_black);
 
-    TextSetting name;
-    name.font_path = k_heavy_font;
-    name.runs = { { U"KESTROVA", k_black } };
-    name.top_edge = 13;
-    name.height = 19;
-    name.stem = 3.0;
-    name.left_edge = 31.0;
-    name.right_edge = 194.0;
-    name.fit = Fit::Stretch;
-    name.tracking = 1.0;
-    name.first_row = 13;
-    name.last_row = 31;
-    name.accent_row = 13;
-    name.levels = 15;
-    logo = painted(std::move(logo), name);
+    logo = painted(std::move(logo), {
+        .font_path = k_heavy_font, .runs = { { U"KESTROVA", k_black } },
+        .top_edge = 13, .height = 19, .stem = 3.0,
+        .left_edge = 31.0, .right_edge = 194.0, .fit = Fit::Stretch, .tracking = 1.0,
+        .first_row = 13, .last_row = 31, .accent_row = 13, .levels = 15 });
 
     // The address: ascenders from row 45, the baseline under row 51 and the
     // descender of the "p" down to row 53.
-    TextSetting address;
-    address.font_path = k_heavy_font;
-    address.runs = { { U"www.kestrova.example", k_black } };
-    address.reference = U'l';
-    address.top_edge = 45;
-    address.height = 7;
-    address.stem_reference = U'l';
-    address.stem = 1.4;
-    address.left_edge = 34.0;
-    address.right_edge = 190.0;
-    address.fit = Fit::Tracking;
-    address.stretch = 1.0;
-    address.first_row = 45;
-    address.last_row = 53;
-    address.accent_row = 45;
-    address.levels = 15;
-    return painted(std::move(logo), address);
+    return painted(std::move(logo), {
+        .font_path = k_heavy_font, .runs = { { U"www.kestrova.example", k_black } },
+        .reference = U'l', .top_edge = 45, .height = 7, .stem_reference = U'l', .stem = 1.4,
+        .left_edge = 34.0, .right_edge = 190.0, .fit = Fit::Tracking, .stretch = 1.0,
+        .first_row = 45, .last_row = 53, .accent_row = 45, .levels = 15 });
 }
 
 gen::Registrar k_menu_pictures("menu pictures", [] {

@@ -23,6 +23,13 @@ void put_u32(Bytes& out, std::uint32_t value)
     put_u16(out, value >> 16);
 }
 void put_i32(Bytes& out, std::int32_t value) { put_u32(out, static_cast<std::uint32_t>(value)); }
+// A colour, 0x..RRGGBB, as the files store it: blue, green, red.
+void put_bgr(Bytes& out, std::uint32_t colour)
+{
+    put_u8(out, platform::blue_of(colour));
+    put_u8(out, platform::green_of(colour));
+    put_u8(out, platform::red_of(colour));
+}
 void set_u16(Bytes& out, std::size_t at, std::uint32_t value)
 {
     out[at] = static_cast<std::uint8_t>(value & 0xFF);
@@ -62,17 +69,21 @@ void put_info_header(Bytes& out, int width, int stored_height, int bits_per_pixe
     put_u32(out, 0);
 }
 
+// An icon image's header: the colour rows and the mask rows under them
+// count as one bitmap twice the icon's height.
+void put_icon_header(Bytes& out, int width, int height, int bits_per_pixel, std::size_t colours_used)
+{
+    std::size_t const image_size = (row_stride(width, bits_per_pixel) + row_stride(width, 1)) * static_cast<std::size_t>(height);
+    put_info_header(out, width, height * 2, bits_per_pixel, image_size, colours_used);
+}
+
 // Rows bottom to top, blue-green-red, each padded to whole 32-bit words.
 void put_rgb24_rows(Bytes& out, const platform::Image& image)
 {
     std::size_t const padding = row_stride(image.width, 24) - static_cast<std::size_t>(image.width) * 3;
     for (int y = image.height - 1; y >= 0; --y) {
-        for (int x = 0; x < image.width; ++x) {
-            std::uint32_t const c = image.at(x, y);
-            put_u8(out, platform::blue_of(c));
-            put_u8(out, platform::green_of(c));
-            put_u8(out, platform::red_of(c));
-        }
+        for (int x = 0; x < image.width; ++x)
+            put_bgr(out, image.at(x, y));
         out.insert(out.end(), padding, 0);
     }
 }
@@ -101,18 +112,14 @@ Bytes icon_image(const IndexedImage& image)
     assert(!image.palette.empty() && image.palette.size() <= full_palette);
 
     std::size_t const xor_stride = row_stride(image.width, image.bits_per_pixel);
-    std::size_t const and_stride = row_stride(image.width, 1);
-    std::size_t const image_size = (xor_stride + and_stride) * static_cast<std::size_t>(image.height);
     // A full palette is written with a count of 0, as is usual; a shorter
     // one names its length so that the reader takes exactly those colours.
     std::size_t const colours_used = image.palette.size() == full_palette ? 0 : image.palette.size();
 
     Bytes out;
-    put_info_header(out, image.width, image.height * 2, image.bits_per_pixel, image_size, colours_used);
+    put_icon_header(out, image.width, image.height, image.bits_per_pixel, colours_used);
     for (std::uint32_t const colour : image.palette) {
-        put_u8(out, colour & 0xFF);
-        put_u8(out, (colour >> 8) & 0xFF);
-        put_u8(out, (colour >> 16) & 0xFF);
+        put_bgr(out, colour);
         put_u8(out, 0);
     }
     for (int y = image.height - 1; y >= 0; --y) {
@@ -136,18 +143,12 @@ Bytes icon_image(const IndexedImage& image)
 
 Bytes icon_image(const platform::Image& image)
 {
-    std::size_t const xor_stride = row_stride(image.width, 32);
-    std::size_t const and_stride = row_stride(image.width, 1);
-    std::size_t const image_size = (xor_stride + and_stride) * static_cast<std::size_t>(image.height);
-
     Bytes out;
-    put_info_header(out, image.width, image.height * 2, 32, image_size, 0);
+    put_icon_header(out, image.width, image.height, 32, 0);
     for (int y = image.height - 1; y >= 0; --y) {
         for (int x = 0; x < image.width; ++x) {
             std::uint32_t const c = image.at(x, y);
-            put_u8(out, platform::blue_of(c));
-            put_u8(out, platform::green_of(c));
-            put_u8(out, platform::red_of(c));
+            put_bgr(out, c);
             put_u8(out, platform::alpha_of(c));
         }
     }
