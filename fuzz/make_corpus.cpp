@@ -1,9 +1,11 @@
 // Writes the seed corpus: small valid files of each format from the
 // program's own writers, and a few broken ones cut or changed from them, so
-// that the fuzzer starts from inputs that reach deep into each decoder.
+// that the fuzzer starts from inputs that reach deep into each decoder. And
+// the regression inputs: every input that once made a decoder fail, made
+// again here where it can be.
 //
 // Build and run from the repository's root:
-//   g++ -std=c++23 -I. fuzz/make_corpus.cpp tools/imgwrite/imgwrite.cpp -o /tmp/make_corpus && /tmp/make_corpus fuzz/corpus
+//   g++ -std=c++23 -I. fuzz/make_corpus.cpp tools/imgwrite/imgwrite.cpp -o /tmp/make_corpus && /tmp/make_corpus fuzz
 
 #include "tools/imgwrite/imgwrite.h"
 
@@ -64,10 +66,11 @@ imgwrite::IndexedImage indexed(int width, int height, int bits)
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <fuzz folder>\n", argv[0]);
         return 2;
     }
-    std::filesystem::path const root = argv[1];
+    std::filesystem::path const root = std::filesystem::path(argv[1]) / "corpus";
+    std::filesystem::path const regressions = std::filesystem::path(argv[1]) / "regressions";
 
     Bytes const bmp = imgwrite::encode_bmp24(picture(5, 3, 0xFF));
     save(root / "bmp", "valid_5x3.bmp", bmp);
@@ -99,5 +102,10 @@ int main(int argc, char** argv)
     save(root / "cur", "valid_6x5.cur", cur);
     save(root / "cur", "valid_8bit.cur", imgwrite::encode_cur(indexed(3, 3, 8), 0, 2));
     save(root / "cur", "cut_in_mask.cur", cut(cur, cur.size() - 3));
+
+    // An icon whose 4000 entries all point at one 256 x 256 image: decoded
+    // once per entry it took 1.3 GB, until the fuzzer ran out of memory.
+    std::vector<imgwrite::IconFrame> const large = { indexed(256, 256, 8) };
+    save(regressions / "ico", "entries_at_one_image.ico", imgwrite::repeat_only_entry(imgwrite::encode_ico(large), 4000));
     return 0;
 }

@@ -1,41 +1,53 @@
 #!/usr/bin/env bash
-# Builds one fuzzer per picture format with clang's libFuzzer and the address
-# and undefined-behaviour sanitizers, then runs each for a bounded time from a
-# copy of the committed seed corpus. Fails if any target finds a crash.
+# Builds the decoders' fuzz targets with CMake (LUMETRA_FUZZ=ON, which finds
+# clang), replays every committed input once, then fuzzes each target for a
+# bounded time from a copy of its seeds and regression inputs, within the
+# memory limits that fuzz/CMakeLists.txt sets. Fails if any target crashes,
+# leaks or passes a limit.
 #
-# Usage: fuzz/run.sh [build folder, default build-fuzz] [seconds per target, default 30]
+# Usage: fuzz/run.sh [build folder, default build-fuzz] [seconds per target, default 30] [formats, default all]
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-build-fuzz}"
 seconds="${2:-30}"
-mkdir -p "$out"
-out="$(cd "$out" && pwd)"
+shift $(( $# < 2 ? $# : 2 ))
+formats=("$@")
+(( ${#formats[@]} > 0 )) || formats=(bmp wmf ico cur)
 
-cxx="${CXX_FUZZ:-clang++-14}"
-flags=(-std=c++2b -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -g -O1 -I"$root")
-decoders=("$root"/platform/decode/*.cpp)
+cmake -S "$root" -B "$out" -DLUMETRA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$out" -j"${LUMETRA_JOBS:-4}"
+out="$(cd "$out" && pwd)"
+read -r -a limits <"$out/fuzz/limits"
+
+# As for the replays (fuzz/CMakeLists.txt): a quarantine that stays within the memory limit.
+export ASAN_OPTIONS="quarantine_size_mb=32:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
+echo "== replaying the committed inputs"
+ctest --test-dir "$out" --output-on-failure
 
 status=0
-for format in bmp wmf ico cur; do
-    echo "== $format: building"
-    "$cxx" "${flags[@]}" "$root/fuzz/fuzz_$format.cpp" "${decoders[@]}" -o "$out/fuzz_$format"
-
+for format in "${formats[@]}"; do
     # The fuzzer adds what it finds to its corpus: work on a copy, so the
-    # committed seeds stay small and reviewed.
+    # committed inputs stay small and reviewed.
     corpus="$out/corpus/$format"
     rm -rf "$corpus"
     mkdir -p "$corpus" "$out/crashes/$format"
     cp "$root/fuzz/corpus/$format/"* "$corpus/"
+    if [[ -d "$root/fuzz/regressions/$format" ]]; then
+        cp "$root/fuzz/regressions/$format/"* "$corpus/"
+    fi
 
-    echo "== $format: running for ${seconds} s"
-    if ! (cd "$out/crashes/$format" && "$out/fuzz_$format" -max_total_time="$seconds" -max_len=4096 \
-        -rss_limit_mb=2048 -print_final_stats=1 "$corpus" >"$out/fuzz_$format.log" 2>&1); then
-        echo "== $format: FOUND A CRASH, see $out/fuzz_$format.log and $out/crashes/$format" >&2
-        tail -n 40 "$out/fuzz_$format.log" >&2
+    echo "== $format: fuzzing for ${seconds} s"
+    log="$out/fuzz_$format.log"
+    if ! "$out/fuzz/fuzz_$format" "${limits[@]}" -max_total_time="$seconds" -max_len=65536 -print_final_stats=1 \
+        -artifact_prefix="$out/crashes/$format/" "$corpus" >"$log" 2>&1; then
+        echo "== $format: FOUND A FAULT, see $log and $out/crashes/$format" >&2
+        tail -n 40 "$log" >&2
         status=1
     else
-        grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$out/fuzz_$format.log" || true
+        grep -E '^#[0-9]+.*cov:' "$log" | tail -n 1 || true
+        grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$log" || true
     fi
 done
 exit "$status"

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -583,22 +582,6 @@ TEST(DecodeCur, RejectsMalformedFiles)
 }
 
 
-// An icon file whose directory lists count entries that all point at the one
-// image of the given single-image file, as a hostile file would.
-Bytes entries_at_one_image(const Bytes& single, std::size_t count)
-{
-    std::size_t const image_at = 6 + 16 * count;
-    Bytes out(image_at + single.size() - 22);
-    std::copy_n(single.begin(), 6, out.begin());
-    put_u16(out, 4, static_cast<std::uint32_t>(count));
-    for (std::size_t i = 0; i < count; ++i) {
-        std::copy_n(single.begin() + 6, 16, out.begin() + static_cast<std::ptrdiff_t>(6 + 16 * i));
-        put_u32(out, 6 + 16 * i + 12, static_cast<std::uint32_t>(image_at));
-    }
-    std::copy(single.begin() + 22, single.end(), out.begin() + static_cast<std::ptrdiff_t>(image_at));
-    return out;
-}
-
 // count distinct 256 x 256 images at 4 bits: 65536 pixels each.
 Bytes large_icons(std::size_t count)
 {
@@ -633,12 +616,12 @@ TEST(DecodeBudget, RefusesHostileFiles)
     std::vector<Case> const cases = {
         // The file that made the decoder copy one image until memory ran out:
         // 4000 entries at one 256 x 256 image would be 1.3 GB decoded.
-        { "4000 ICO entries at one image", [&] { return entries_at_one_image(icon_256, 4000); }, ico, "share their bytes" },
-        { "two ICO entries at one image", [&] { return entries_at_one_image(icon_256, 2); }, ico, "share their bytes" },
-        { "CUR entries at one image", [&] { return entries_at_one_image(cursor, 300); }, cur, "share their bytes" },
+        { "4000 ICO entries at one image", [&] { return imgwrite::repeat_only_entry(icon_256, 4000); }, ico, "share their bytes" },
+        { "two ICO entries at one image", [&] { return imgwrite::repeat_only_entry(icon_256, 2); }, ico, "share their bytes" },
+        { "CUR entries at one image", [&] { return imgwrite::repeat_only_entry(cursor, 300); }, cur, "share their bytes" },
         { "ICO entry starting inside another's image",
             [&] {
-                Bytes b = entries_at_one_image(icon_256, 2);
+                Bytes b = imgwrite::repeat_only_entry(icon_256, 2);
                 put_u32(b, 6 + 16 + 12, 6 + 32 + 40); // the second entry starts in the first one's palette
                 put_u32(b, 6 + 16 + 8, static_cast<std::uint32_t>(b.size() - (6 + 32 + 40)));
                 return b;
@@ -661,7 +644,7 @@ TEST(DecodeBudget, RefusesHostileFiles)
         { "ICO at 1 bit", [&] { Bytes b = icon_256; put_u16(b, 22 + 14, 1); return b; }, ico, "not supported" },
         { "CUR at 16 bits", [&] { Bytes b = cursor; put_u16(b, 22 + 14, 16); return b; }, cur, "not supported" },
         { "BMP at 32 bits", [] { Bytes b = whole_bmp(3, 3); put_u16(b, 28, 32); return b; }, bmp, "not supported" },
-        { "ICO cut in its directory", [&] { Bytes b = entries_at_one_image(icon_256, 4000); b.resize(6 + 16 * 1000); return b; }, ico, "ends inside" },
+        { "ICO cut in its directory", [&] { Bytes b = imgwrite::repeat_only_entry(icon_256, 4000); b.resize(6 + 16 * 1000); return b; }, ico, "ends inside" },
         { "CUR cut in its information header", [&] { Bytes b = cursor; b.resize(22 + 20); put_u32(b, 14, 20); return b; }, cur, "smaller than its information header" },
         { "WMF cut in its placeable header", [] { Bytes b = imgwrite::encode_wmf_bitmap(Image::filled(2, 2, 0xFF000000)); b.resize(16); return b; }, wmf, "ends inside" },
     };

@@ -320,4 +320,23 @@ Bytes encode_cur(const IndexedImage& image, int hot_x, int hot_y)
     return icon_directory(std::span(&entry, 1), true);
 }
 
+Bytes repeat_only_entry(const Bytes& single, std::size_t count)
+{
+    constexpr std::size_t k_directory = 6, k_entry = 16;
+    assert(single.size() > k_directory + k_entry && count <= 0xFFFF);
+    std::size_t const image_at = k_directory + k_entry * count;
+    Bytes out(image_at + single.size() - (k_directory + k_entry));
+    std::copy_n(single.begin(), k_directory, out.begin());
+    out[4] = static_cast<std::uint8_t>(count);
+    out[5] = static_cast<std::uint8_t>(count >> 8);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t const at = k_directory + k_entry * i;
+        std::copy_n(single.begin() + k_directory, k_entry - 4, out.begin() + static_cast<std::ptrdiff_t>(at));
+        for (std::size_t b = 0; b < 4; ++b)
+            out[at + k_entry - 4 + b] = static_cast<std::uint8_t>(image_at >> (8 * b));
+    }
+    std::copy(single.begin() + k_directory + k_entry, single.end(), out.begin() + static_cast<std::ptrdiff_t>(image_at));
+    return out;
+}
+
 }

@@ -39,4 +39,9 @@ using IconFrame = std::variant<IndexedImage, platform::Image>;
 Bytes encode_ico(std::span<const IconFrame> frames);
 Bytes encode_cur(const IndexedImage& image, int hot_x, int hot_y);
 
+// An icon or cursor file whose directory lists the one image of `single`
+// count times, every entry pointing at the same bytes: a hostile file, for
+// the decoders' tests and the fuzzers' regression inputs.
+Bytes repeat_only_entry(const Bytes& single, std::size_t count);
+
 }
