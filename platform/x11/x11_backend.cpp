@@ -12,11 +12,13 @@
 #include <X11/keysym.h>
 #include <poll.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -34,6 +36,7 @@ struct X11Backend::State {
     ::Cursor arrow = 0;
     ::Cursor custom = 0;
     Pointer pointer = Pointer::Arrow;
+    Colormap colormap = 0; // ours, where the window's visual needs one
     bool icon_set = false;
     bool mapped = false;
     Clock::time_point map_asked;
@@ -41,6 +44,8 @@ struct X11Backend::State {
 };
 
 namespace {
+
+constexpr const char* k_cannot_draw = "lumetra: the display's colour format is not one this program can draw in\n";
 
 int display_gone(Display*)
 {
@@ -168,6 +173,75 @@ void set_properties(Display* display, Window window, const char* caption)
     XChangeProperty(display, window, atom(display, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
 }
 
+// The visual the window is made with, and the colormap it needs where that
+// is not the screen's default.
+struct WindowVisual {
+    Visual* visual = nullptr;
+    int depth = 0;
+    Colormap colormap = 0; // 0: the parent's
+};
+
+// Direct colour looks every channel up in the colormap: ours holds straight
+// ramps, so that the pixel values mean what they do in true colour.
+Colormap ramp_colormap(Display* display, Window root, const XVisualInfo& info)
+{
+    Colormap colormap = XCreateColormap(display, root, info.visual, AllocAll);
+    std::vector<XColor> colours;
+    for (auto [mask, flag] : { std::pair { info.red_mask, DoRed }, std::pair { info.green_mask, DoGreen }, std::pair { info.blue_mask, DoBlue } }) {
+        int const shift = std::countr_zero(mask);
+        unsigned long const top = mask >> shift;
+        for (unsigned long i = 0; i <= top; ++i) {
+            XColor colour {};
+            colour.pixel = i << shift;
+            auto const level = static_cast<unsigned short>(i * 65535 / top);
+            colour.red = colour.green = colour.blue = level;
+            colour.flags = static_cast<char>(flag);
+            colours.push_back(colour);
+        }
+    }
+    XStoreColors(display, colormap, colours.data(), static_cast<int>(colours.size()));
+    return colormap;
+}
+
+// The screen's default visual where the program can draw on it, else the
+// best other one the screen offers; nothing where none will do.
+std::optional<WindowVisual> window_visual(Display* display, int screen)
+{
+    XVisualInfo pattern {};
+    pattern.screen = screen;
+    int count = 0;
+    XVisualInfo* found = XGetVisualInfo(display, VisualScreenMask, &pattern, &count);
+    Visual* const default_visual = DefaultVisual(display, screen);
+    std::vector<XVisualInfo> infos;
+    for (int i = 0; i < count; ++i) {
+        if (found[i].visual == default_visual)
+            infos.insert(infos.begin(), found[i]);
+        else
+            infos.push_back(found[i]);
+    }
+    if (found)
+        XFree(found);
+    std::vector<VisualOffer> offers;
+    for (const XVisualInfo& info : infos) {
+        VisualOffer::Kind const kind = info.c_class == TrueColor ? VisualOffer::Kind::TrueColour
+            : info.c_class == DirectColor                          ? VisualOffer::Kind::DirectColour
+                                                                   : VisualOffer::Kind::Palette;
+        offers.push_back({ kind, info.depth,
+            { static_cast<std::uint32_t>(info.red_mask), static_cast<std::uint32_t>(info.green_mask), static_cast<std::uint32_t>(info.blue_mask) } });
+    }
+    auto const chosen = choose_visual(offers);
+    if (!chosen)
+        return std::nullopt;
+    const XVisualInfo& info = infos[*chosen];
+    WindowVisual result { info.visual, info.depth, 0 };
+    Window const root = RootWindow(display, screen);
+    if (info.c_class == DirectColor)
+        result.colormap = ramp_colormap(display, root, info);
+    else if (info.visual != default_visual)
+        result.colormap = XCreateColormap(display, root, info.visual, AllocNone);
+    return result;
+}
+
 }
 
 std::unique_ptr<X11Backend> X11Backend::open(const char* caption)
@@ -185,10 +259,25 @@ std::unique_ptr<X11Backend> X11Backend::open(const char* caption)
     XRectangle bounds = display_bounds(display, state->root);
     state->size = { bounds.width, bounds.height };
 
+    auto const visual = window_visual(display, DefaultScreen(display));
+    if (!visual) {
+        std::fputs(k_cannot_draw, stderr);
+        XCloseDisplay(display);
+        return nullptr;
+    }
     XSetWindowAttributes attributes {};
     attributes.background_pixmap = None; // every pixel is ours to draw; no flash of a background first
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | StructureNotifyMask;
-    state->window = XCreateWindow(display, state->root, bounds.x, bounds.y, bounds.width, bounds.height, 0, CopyFromParent, InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+    unsigned long attribute_mask = CWBackPixmap | CWEventMask;
+    if (visual->colormap) {
+        // A window of another visual than its parent's needs a colormap and a border pixel of its own.
+        attributes.colormap = visual->colormap;
+        attributes.border_pixel = 0;
+        attribute_mask |= CWColormap | CWBorderPixel;
+        state->colormap = visual->colormap;
+    }
+    state->window = XCreateWindow(display, state->root, bounds.x, bounds.y, bounds.width, bounds.height, 0, visual->depth, InputOutput,
+        visual->visual, attribute_mask, &attributes);
     set_properties(display, state->window, caption);
     set_size_hints(display, state->window, bounds);
     state->wm_protocols = atom(display, "WM_PROTOCOLS");
@@ -201,7 +290,7 @@ std::unique_ptr<X11Backend> X11Backend::open(const char* caption)
     XDefineCursor(display, state->window, state->arrow);
     state->presenter = X11Presenter::create(display, state->window);
     if (!state->presenter) {
-        std::fputs("lumetra: the display's colour format is not one this program can draw in\n", stderr);
+        std::fputs(k_cannot_draw, stderr);
         XCloseDisplay(display);
         return nullptr;
     }
@@ -223,6 +312,8 @@ X11Backend::~X11Backend()
         XFreeCursor(m_state->display, m_state->custom);
     XFreeCursor(m_state->display, m_state->arrow);
     XDestroyWindow(m_state->display, m_state->window);
+    if (m_state->colormap)
+        XFreeColormap(m_state->display, m_state->colormap);
     XCloseDisplay(m_state->display);
 }
 

@@ -6,6 +6,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <vector>
 
@@ -33,6 +34,12 @@ int note_attach_failure(Display*, XErrorEvent*)
 
 constexpr int k_buffer_pixels = static_cast<int>(X11Presenter::k_buffer_bytes / 4);
 
+// The sizes of pixel a buffer can hold: 2 bytes for 15 and 16 bits, 4 for 24, 30 and 32.
+bool known_pixel_size(const XImage* image)
+{
+    return image && (image->bits_per_pixel == 16 || image->bits_per_pixel == 32);
+}
+
 }
 
 std::unique_ptr<X11Presenter> X11Presenter::create(Display* display, Window window)
@@ -41,20 +48,23 @@ std::unique_ptr<X11Presenter> X11Presenter::create(Display* display, Window wind
     if (!XGetWindowAttributes(display, window, &attributes))
         return nullptr;
     Visual* visual = attributes.visual;
-    if ((attributes.depth != 24 && attributes.depth != 32) || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+    auto const format = PixelFormat::from_masks({ static_cast<std::uint32_t>(visual->red_mask), static_cast<std::uint32_t>(visual->green_mask),
+        static_cast<std::uint32_t>(visual->blue_mask) });
+    if (!format)
         return nullptr;
-    auto presenter = std::unique_ptr<X11Presenter>(new X11Presenter(display, window, visual, attributes.depth));
+    auto presenter = std::unique_ptr<X11Presenter>(new X11Presenter(display, window, visual, attributes.depth, *format));
     presenter->m_use_shm = XShmQueryExtension(display);
     if (!presenter->make_buffers())
         return nullptr;
     return presenter;
 }
 
-X11Presenter::X11Presenter(Display* display, Window window, Visual* visual, int depth)
+X11Presenter::X11Presenter(Display* display, Window window, Visual* visual, int depth, PixelFormat format)
     : m_display(display)
     , m_window(window)
     , m_visual(visual)
     , m_depth(depth)
+    , m_format(format)
     , m_gc(XCreateGC(display, window, 0, nullptr))
 {
 }
@@ -91,17 +101,20 @@ bool X11Presenter::make_buffers()
 {
     if (m_use_shm)
         m_use_shm = attach_shared_buffers();
-    if (m_use_shm)
-        return true;
     for (auto& buffer : m_buffers) {
+        if (m_use_shm)
+            break;
         // Without shared memory the pixels travel over the connection, copied
         // out as each request is made, so the buffer is free again at once.
         buffer = std::make_unique<Buffer>();
         buffer->own.assign(k_buffer_pixels, 0);
         buffer->image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0, reinterpret_cast<char*>(buffer->own.data()), k_buffer_pixels, 1, 32, 0);
-        if (!buffer->image || buffer->image->bits_per_pixel != 32)
+        if (!known_pixel_size(buffer->image))
             return false;
+        // The pixels are in this machine's byte order; Xlib reorders them for a server whose order differs.
+        buffer->image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
     }
+    m_bytes_per_pixel = m_buffers[0]->image->bits_per_pixel / 8;
     return true;
 }
 
@@ -112,7 +125,7 @@ bool X11Presenter::attach_shared_buffers()
         buffer = std::make_unique<Buffer>();
         buffer->shm.shmid = -1;
         buffer->image = XShmCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, nullptr, &buffer->shm, k_buffer_pixels, 1);
-        if (!buffer->image || buffer->image->bits_per_pixel != 32) {
+        if (!known_pixel_size(buffer->image)) {
             made = false;
             break;
         }
@@ -168,9 +181,15 @@ bool X11Presenter::attach_shared_buffers()
     return false;
 }
 
+std::size_t X11Presenter::stride_of(int width) const
+{
+    // The server reads rows padded to whole 32-bit words, as images are sent.
+    return (static_cast<std::size_t>(width) * static_cast<std::size_t>(m_bytes_per_pixel) + 3) / 4 * 4;
+}
+
 X11Presenter::Piece X11Presenter::take(int width, int rows)
 {
-    const std::size_t row_bytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t row_bytes = stride_of(width);
     if (m_used + row_bytes > k_buffer_bytes) {
         m_current = (m_current + 1) % k_buffers;
         m_used = 0;
@@ -193,7 +212,7 @@ void X11Presenter::put(const Piece& piece, int width, int x, int y)
     image.data = base + piece.offset;
     image.width = width;
     image.height = piece.rows;
-    image.bytes_per_line = width * 4;
+    image.bytes_per_line = static_cast<int>(stride_of(width));
     if (buffer.attached) {
         buffer.last_request = NextRequest(m_display);
         // The completion event the server sends back moves the known request on, which frees the buffer.
@@ -212,7 +231,7 @@ void X11Presenter::present(const Update& update, const std::function<void(const 
             fills[fill.xrgb].push_back({ static_cast<short>(fill.rect.left), static_cast<short>(fill.rect.top), static_cast<unsigned short>(fill.rect.width()), static_cast<unsigned short>(fill.rect.height()) });
     }
     for (auto& [xrgb, rects] : fills) {
-        XSetForeground(m_display, m_gc, xrgb);
+        XSetForeground(m_display, m_gc, m_format.pixel(xrgb));
         XFillRectangles(m_display, m_window, m_gc, rects.data(), static_cast<int>(rects.size()));
     }
     for (const PixelRect& rect : update.drawn) {
@@ -221,8 +240,19 @@ void X11Presenter::present(const Update& update, const std::function<void(const 
             int width = std::min(rect.right - left, k_buffer_pixels);
             for (int top = rect.top; top < rect.bottom;) {
                 Piece piece = take(width, rect.bottom - top);
-                auto* pixels = reinterpret_cast<std::uint32_t*>((piece.buffer->attached ? piece.buffer->shm.shmaddr : reinterpret_cast<char*>(piece.buffer->own.data())) + piece.offset);
-                paint(Framebuffer { pixels, width, piece.rows, width, top, left });
+                auto* pixels = reinterpret_cast<std::byte*>((piece.buffer->attached ? piece.buffer->shm.shmaddr : reinterpret_cast<char*>(piece.buffer->own.data())) + piece.offset);
+                if (m_bytes_per_pixel == 4) {
+                    Framebuffer const frame { reinterpret_cast<std::uint32_t*>(pixels), width, piece.rows, width, top, left };
+                    paint(frame);
+                    if (!m_format.keeps_xrgb())
+                        m_format.convert(frame, frame.bounds(), { pixels, stride_of(width), left, top, 4 });
+                } else {
+                    // 2-byte pixels cannot be drawn in place.
+                    m_canvas.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(piece.rows));
+                    Framebuffer const frame { m_canvas.data(), width, piece.rows, width, top, left };
+                    paint(frame);
+                    m_format.convert(frame, frame.bounds(), { pixels, stride_of(width), left, top, 2 });
+                }
                 put(piece, width, left, top);
                 top += piece.rows;
             }

@@ -11,7 +11,7 @@
 # second) and, in its environment, what tests/CMakeLists.txt makes for it:
 # the menu entries' places read from the menu's design (LUMETRA_MENU_ENTRIES)
 # and the probes of tests/probes (LUMETRA_CURSOR_IMAGE, LUMETRA_DISPLAY_SIZE,
-# LUMETRA_COVER).
+# LUMETRA_COVER, LUMETRA_WINDOW_PIXELS).
 # Such a script reads:
 #
 #     #!/usr/bin/env bash
@@ -79,14 +79,16 @@ pass() {
 # Milliseconds since the epoch, for deadlines.
 now_ms() { date +%s%3N; }
 
-# Starts Xvfb at the given size and depth on a free display number. A number
-# whose lock file exists is skipped; a server that does not come up is
-# retried on the next. Usage: start_x [WIDTHxHEIGHT [DEPTH]]
+# Starts Xvfb at the given size and depth (24 unless given) on a free display
+# number; further arguments go to Xvfb. A number whose lock file exists is
+# skipped; a server that does not come up is retried on the next.
+# Usage: start_x [WIDTHxHEIGHT] [depth] [Xvfb arguments...]
 start_x() {
     local size="${1:-800x600}" depth="${2:-24}" n
+    local extra=("${@:3}")
     for n in $(seq 70 130); do
         [[ -e "/tmp/.X${n}-lock" || -e "/tmp/.X11-unix/X${n}" ]] && continue
-        Xvfb ":$n" -screen 0 "${size}x${depth}" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${size}x${depth}" "${extra[@]}" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
         local deadline=$(( $(now_ms) + 5000 ))
         while (( $(now_ms) < deadline )); do
@@ -307,6 +309,22 @@ change_display_size() {
 # The pointer image the display shows now: "WIDTHxHEIGHT HOTX,HOTY OPAQUE".
 cursor_image() {
     "$LUMETRA_CURSOR_IMAGE" || fail "the pointer image could not be read"
+}
+
+# Reads the program's window back from the server (tests/probes/window_pixels.c).
+# "save name" keeps its pixels (on a display of 8 bits a channel); "expect
+# name what [timeout_ms]" waits until it holds what was kept, converted to
+# the display's channels, and fails with the first pixel that differs.
+window_pixels() {
+    local report
+    if [[ "$1" == save ]]; then
+        "$LUMETRA_WINDOW_PIXELS" save "$WINDOW" "$WORK/pixels-$2.ppm" || fail "the window's pixels could not be kept as $2"
+    else
+        report="$("$LUMETRA_WINDOW_PIXELS" expect "$WINDOW" "$WORK/pixels-$2.ppm" "${4:-5000}" 2>&1)" || {
+            shot
+            fail "$3: $report"
+        }
+    fi
 }
 
 # The program's hand: 32 x 32, the fingertip's top-left pixel clicks, 321 pixels drawn.
@@ -533,6 +551,6 @@ expect_same_as() {
 
 # What the build hands to every real-window test in its environment: the
 # menu entries' table and the probes.
-for built in LUMETRA_MENU_ENTRIES LUMETRA_CURSOR_IMAGE LUMETRA_DISPLAY_SIZE LUMETRA_COVER; do
+for built in LUMETRA_MENU_ENTRIES LUMETRA_CURSOR_IMAGE LUMETRA_DISPLAY_SIZE LUMETRA_COVER LUMETRA_WINDOW_PIXELS; do
     [[ -e "${!built:-}" ]] || fail "$built is \"${!built:-}\", not a file: run the test through ctest, which gives it"
 done
