@@ -28,7 +28,11 @@ walk() {
     state menu 28 30 FF9A00
     menu_entry barvy
     expect_pointer "$ENTRY_X" "$ENTRY_Y" hand "$MODE: the pointer over an entry of the menu"
-    xprop -id "$WINDOW" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (' || fail "$MODE: the window has no icon"
+    local deadline=$(( $(now_ms) + 3000 ))
+    until xprop -id "$WINDOW" _NET_WM_ICON 2>/dev/null | grep -q 'Icon ('; do
+        (( $(now_ms) < deadline )) || fail "$MODE: the window has no icon"
+        sleep 0.05
+    done
 
     menu_entry konvergence
     click "$ENTRY_X" "$ENTRY_Y"
