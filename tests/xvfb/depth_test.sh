@@ -16,11 +16,11 @@ MODE=""
 # Usage: state name x y RRGGBB
 state() {
     if [[ "$MODE" == save ]]; then
-        wait_pixel "$2" "$3" "$4" "24 bits: $1"
-        wait_still "24 bits: $1"
+        wait_pixel "$2" "$3" "$4" "24 bits: $1" 10000
+        wait_still "24 bits: $1" 5000
         window_pixels save "$1"
     else
-        window_pixels expect "$1" "$MODE: $1"
+        window_pixels expect "$1" "$MODE: $1" 10000
     fi
 }
 
