@@ -135,8 +135,8 @@ TEST(PixelFormat, SixteenBitPicturesLandOnTheirOwnValues)
 {
     auto const rgb565 = PixelFormat::from_masks(k_rgb565);
     ASSERT_TRUE(rgb565);
-    for (const char* name : { "colour/chart.wmf", "pattern/circle.bmp" }) {
-        SCOPED_TRACE(name);
+    for (asset::Name const name : { asset::colour_chart_wmf, asset::pattern_circle_bmp }) {
+        SCOPED_TRACE(std::string(name.path));
         platform::Image const picture = stored_picture::load(name);
         ASSERT_GT(picture.pixels.size(), 0u);
         for (int y = 0; y < picture.height; ++y) {
