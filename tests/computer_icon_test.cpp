@@ -45,14 +45,10 @@ class ComputerIcon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto decoded = platform::decode_ico(read_asset(asset::pattern_computer_ico));
-        ASSERT_TRUE(decoded.has_value()) << decoded.error().message << " at byte " << decoded.error().offset;
-        m_entries = *decoded;
+        ASSERT_TRUE(stored_picture::decoded_into(platform::decode_ico(read_asset(asset::pattern_computer_ico)), m_entries));
         ASSERT_EQ(m_entries.size(), 2u);
-        ASSERT_EQ(m_entries[0].image.width, 32);
-        ASSERT_EQ(m_entries[0].image.height, 32);
-        ASSERT_EQ(m_entries[1].image.width, 16);
-        ASSERT_EQ(m_entries[1].image.height, 16);
+        ASSERT_TRUE(stored_picture::has_size(m_entries[0].image, 32, 32));
+        ASSERT_TRUE(stored_picture::has_size(m_entries[1].image, 16, 16));
     }
 
     const platform::IconEntry& large() const { return m_entries[0]; }

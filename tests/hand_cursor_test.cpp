@@ -75,11 +75,8 @@ class HandCursor : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto decoded = platform::decode_cur(read_asset(asset::shell_hand_cur));
-        ASSERT_TRUE(decoded.has_value()) << decoded.error().message << " at byte " << decoded.error().offset;
-        m_cursor = *decoded;
-        ASSERT_EQ(m_cursor.entry.image.width, 32);
-        ASSERT_EQ(m_cursor.entry.image.height, 32);
+        ASSERT_TRUE(stored_picture::decoded_into(platform::decode_cur(read_asset(asset::shell_hand_cur)), m_cursor));
+        ASSERT_TRUE(stored_picture::has_size(m_cursor.entry.image, 32, 32));
         ASSERT_EQ(m_cursor.entry.indices.size(), 32u * 32u);
     }
 

@@ -18,6 +18,16 @@ protected:
         return open(std::move(design));
     }
 
+    // One timer, recorded and enabled; the test's time starts now.
+    Timer& start_one(Milliseconds interval)
+    {
+        Timer& timer = open_timers(interval).timer_named("Timer1");
+        record(timer);
+        m_start = backend().now();
+        EXPECT_TRUE(timer.set_enabled(true));
+        return timer;
+    }
+
     // Two timers, both recorded and enabled together; the test's time starts now.
     Scene<0>& start_two(Milliseconds first, Milliseconds second)
     {
@@ -67,10 +77,7 @@ TEST_F(Timers, ATimerStaysStillUntilEnabledAndFirstTicksOneIntervalLater)
 TEST_F(Timers, TicksKeepToTheirGridHoweverTheClockIsAdvanced)
 {
     // Ten seconds in uneven steps; every tick comes at a whole second.
-    auto& screen = open_timers(1000ms);
-    record(screen.timer_named("Timer1"));
-    m_start = backend().now();
-    ASSERT_TRUE(screen.timer_named("Timer1").set_enabled(true));
+    start_one(1000ms);
     for (Milliseconds step : { 7ms, 993ms, 1ms, 1499ms, 3500ms, 333ms, 667ms, 3000ms })
         driver().advance(step);
     std::vector<Tick> expected;
@@ -83,11 +90,7 @@ TEST_F(Timers, ALateWakeDoesNotShiftTheTicksThatFollow)
 {
     // The event loop may get to a tick late; the next tick still comes on the
     // grid, and a long stall gives one tick, not a burst to catch up.
-    auto& screen = open_timers(1000ms);
-    Timer& timer = screen.timer_named("Timer1");
-    record(timer);
-    m_start = backend().now();
-    ASSERT_TRUE(timer.set_enabled(true));
+    Timer& timer = start_one(1000ms);
     for (Milliseconds wake : { 1030ms, 2999ms, 6500ms }) {
         backend().set_now(m_start + wake);
         desktop().fire_due_timers(backend().now());
@@ -100,11 +103,7 @@ TEST_F(Timers, ALateWakeDoesNotShiftTheTicksThatFollow)
 
 TEST_F(Timers, DisablingStopsTheTicksAndEnablingAgainStartsAFreshInterval)
 {
-    auto& screen = open_timers(1000ms);
-    Timer& timer = screen.timer_named("Timer1");
-    record(timer);
-    m_start = backend().now();
-    ASSERT_TRUE(timer.set_enabled(true));
+    Timer& timer = start_one(1000ms);
     driver().advance(2500ms);
     ASSERT_TRUE(timer.set_enabled(false));
     EXPECT_FALSE(timer.enabled());

@@ -210,8 +210,7 @@ TEST(MenuPictures, WordPicturesHoldTheirWordsInPlace)
 TEST(MenuPictures, TitleIsBlueThenRedInItsBox)
 {
     Image image = stored_picture::load(asset::shell_title_bmp);
-    ASSERT_EQ(image.width, 234);
-    ASSERT_EQ(image.height, 28);
+    ASSERT_TRUE(stored_picture::has_size(image, 234, 28));
     std::vector<Ink> inks = sort_inks(image, { k_title_blue, k_title_red }, 0, 0, image.width - 1, image.height - 1);
     const Ink& blue = inks[0];
     const Ink& red = inks[1];
@@ -231,8 +230,7 @@ TEST(MenuPictures, TitleIsBlueThenRedInItsBox)
 TEST(MenuPictures, LogoBarSquareAndRuleAreExact)
 {
     Image image = stored_picture::load(asset::shell_logo_bmp);
-    ASSERT_EQ(image.width, 206);
-    ASSERT_EQ(image.height, 60);
+    ASSERT_TRUE(stored_picture::has_size(image, 206, 60));
     struct Block {
         const char* what;
         int left, top, right, bottom;
@@ -270,8 +268,7 @@ TEST(MenuPictures, LogoBarSquareAndRuleAreExact)
 TEST(MenuPictures, LogoLetteringSpansItsPlaces)
 {
     Image image = stored_picture::load(asset::shell_logo_bmp);
-    ASSERT_EQ(image.width, 206);
-    ASSERT_EQ(image.height, 60);
+    ASSERT_TRUE(stored_picture::has_size(image, 206, 60));
     struct Lettering {
         const char* what;
         int region_top, region_bottom; // rows searched, the rule excluded
@@ -308,8 +305,7 @@ double luma(std::uint32_t pixel)
 TEST(MenuPictures, PhotographStandsOnWhiteWithinItsExtent)
 {
     Image image = stored_picture::load(asset::shell_monitor_bmp);
-    ASSERT_EQ(image.width, 316);
-    ASSERT_EQ(image.height, 454);
+    ASSERT_TRUE(stored_picture::has_size(image, 316, 454));
     const testing_support::Extent photo = testing_support::extent_of(image.width, image.height, [&](int x, int y) { return (image.at(x, y) & 0xFFFFFFu) != 0xFFFFFFu; });
     EXPECT_EQ(photo.left, 11);
     EXPECT_EQ(photo.right, 306);
@@ -323,8 +319,7 @@ TEST(MenuPictures, PhotographStandsOnWhiteWithinItsExtent)
 TEST(MenuPictures, PhotographShowsDarkScreenGreyBezelButtonsAndRibs)
 {
     Image image = stored_picture::load(asset::shell_monitor_bmp);
-    ASSERT_EQ(image.width, 316);
-    ASSERT_EQ(image.height, 454);
+    ASSERT_TRUE(stored_picture::has_size(image, 316, 454));
 
     // The screen is almost black, with a faint reflection on it.
     double darkest = 255.0, lightest = 0.0;

@@ -30,9 +30,7 @@ class ProgramIcon : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto decoded = platform::decode_ico(read_asset(asset::shell_lumetra_ico));
-        ASSERT_TRUE(decoded.has_value()) << decoded.error().message << " at byte " << decoded.error().offset;
-        m_entries = *decoded;
+        ASSERT_TRUE(stored_picture::decoded_into(platform::decode_ico(read_asset(asset::shell_lumetra_ico)), m_entries));
         ASSERT_EQ(m_entries.size(), 6u);
     }
 

@@ -20,6 +20,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stored_picture {
@@ -125,6 +126,25 @@ inline double level_of(Rgb colour)
     return (colour.red + colour.green + colour.blue) / 3.0;
 }
 
+// Whether a decoder read a committed file; what it read goes into out, and a
+// failure says why and at which byte the decoder stopped.
+template<typename Decoded, typename T>
+::testing::AssertionResult decoded_into(Decoded&& decoded, T& out)
+{
+    if (!decoded.has_value())
+        return ::testing::AssertionFailure() << decoded.error().message << " at byte " << decoded.error().offset;
+    out = std::move(*decoded);
+    return ::testing::AssertionSuccess();
+}
+
+// Whether a picture has the size a test reads it at.
+inline ::testing::AssertionResult has_size(const platform::Image& image, int width, int height)
+{
+    if (image.width != width || image.height != height)
+        return ::testing::AssertionFailure() << "the picture is " << image.width << " x " << image.height << ", not " << width << " x " << height;
+    return ::testing::AssertionSuccess();
+}
+
 // A suite of tests on one committed picture: loaded once for the suite, its
 // size checked before each test.
 template<const asset::Name& File, int Width, int Height>
@@ -135,8 +155,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_EQ(s_picture.width, Width) << File.path << " width";
-        ASSERT_EQ(s_picture.height, Height) << File.path << " height";
+        ASSERT_TRUE(has_size(s_picture, Width, Height)) << File.path;
     }
 
     static inline platform::Image s_picture;

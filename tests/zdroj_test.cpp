@@ -26,6 +26,14 @@ Zdroj& open_zdroj(Program& program)
     return program.open_from_menu<Zdroj>(Menu::Image6);
 }
 
+// Opens the test and clicks its start target: the run starts now.
+Zdroj& start_zdroj(Program& program)
+{
+    Zdroj& zdroj = open_zdroj(program);
+    program.click_control(control(zdroj, Zdroj::Label3));
+    return zdroj;
+}
+
 // What the screen shows after each tick of one run, from the start click.
 struct Seen {
     bool open;
@@ -55,8 +63,7 @@ int ticks_until_closed(Program& program, const Zdroj& zdroj)
 
 std::vector<Seen> run_once(Program& program)
 {
-    Zdroj& zdroj = open_zdroj(program);
-    program.click_control(control(zdroj, Zdroj::Label3));
+    Zdroj& zdroj = start_zdroj(program);
     std::vector<Seen> seen;
     for (int tick = 1; tick <= 10; ++tick) {
         program.advance(1000ms);
@@ -73,8 +80,7 @@ TEST(Zdroj, AlternatesNineTimesAndClosesOnTheTenthTick)
 {
     Program program({ 800, 600 });
     const testing_support::Frame menu = testing_support::snapshot(program);
-    Zdroj& zdroj = open_zdroj(program);
-    program.click_control(control(zdroj, Zdroj::Label3));
+    Zdroj& zdroj = start_zdroj(program);
     for (const char* name : { "Label1", "Label2", "Label3", "Image2" })
         EXPECT_FALSE(control(zdroj, name).visible()) << name;
     EXPECT_TRUE(area_is(program, program.whole(), 0xFFFFFF));
@@ -142,8 +148,7 @@ TEST(Zdroj, ClicksDuringTheRunChangeNothing)
 TEST(Zdroj, AResizeDuringTheRunChangesNeitherColourNorCount)
 {
     Program program({ 800, 600 });
-    Zdroj& zdroj = open_zdroj(program);
-    program.click_control(control(zdroj, Zdroj::Label3));
+    Zdroj& zdroj = start_zdroj(program);
     program.advance(4000ms);
 
     program.resize(1024, 768);
