@@ -33,6 +33,8 @@ int note_attach_failure(Display*, XErrorEvent*)
 }
 
 constexpr int k_buffer_pixels = static_cast<int>(X11Presenter::k_buffer_bytes / 4);
+// The most the canvas for 2-byte pixels holds at once.
+constexpr std::size_t k_canvas_bytes = 256 * 1024;
 
 // The sizes of pixel a buffer can hold: 2 bytes for 15 and 16 bits, 4 for 24, 30 and 32.
 bool known_pixel_size(const XImage* image)
@@ -238,8 +240,10 @@ void X11Presenter::present(const Update& update, const std::function<void(const 
         // Columns beyond what a buffer's row holds go as areas of their own.
         for (int left = rect.left; left < rect.right; left += k_buffer_pixels) {
             int width = std::min(rect.right - left, k_buffer_pixels);
+            // 2-byte pixels are drawn first into the canvas, whose bands stay within its own budget.
+            const int band = m_bytes_per_pixel == 4 ? rect.bottom - rect.top : std::max(1, static_cast<int>(k_canvas_bytes / (static_cast<std::size_t>(width) * 4)));
             for (int top = rect.top; top < rect.bottom;) {
-                Piece piece = take(width, rect.bottom - top);
+                Piece piece = take(width, std::min(band, rect.bottom - top));
                 auto* pixels = reinterpret_cast<std::byte*>((piece.buffer->attached ? piece.buffer->shm.shmaddr : reinterpret_cast<char*>(piece.buffer->own.data())) + piece.offset);
                 if (m_bytes_per_pixel == 4) {
                     Framebuffer const frame { reinterpret_cast<std::uint32_t*>(pixels), width, piece.rows, width, top, left };

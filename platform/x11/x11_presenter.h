@@ -34,7 +34,10 @@ public:
     // Sends every request of the update and flushes them together.
     void present(const Update& update, const std::function<void(const Framebuffer&)>& paint);
 
-    static constexpr std::size_t k_buffer_bytes = 256 * 1024;
+    // Together the buffers hold the largest change any screen makes (the menu
+    // at start draws 864 KiB of pixels, Konvergence 833 KiB), so that every
+    // change goes as one batch; only a larger one waits in the middle.
+    static constexpr std::size_t k_buffer_bytes = 512 * 1024;
     static constexpr int k_buffers = 2;
 
 private:
