@@ -13,15 +13,6 @@ wait_menu "the menu at start" 30000
 wait_still "the menu at start"
 keep_area menu 0 0 "$SCREEN_W" "$SCREEN_H"
 
-same_as_menu() {
-    local differing
-    differing="$(compare -metric AE "$WORK/kept-menu.png" "$WORK/shot.png" null: 2>&1)"
-    [[ "$differing" == 0 ]]
-}
-
 # Over the logo and an entry, over the bare page, and over the bottom-right corner.
-for area in "10 10 400 300" "450 100 120 80" "700 500 324 268"; do
-    "$LUMETRA_COVER" $area FF00FF || fail "the window over the menu at ($area) never showed"
-    poll_shots 10000 same_as_menu || fail "the menu was not painted again where a window at ($area) lay"
-done
+cover_areas menu 10000 "10 10 400 300" "450 100 120 80" "700 500 324 268"
 pass

@@ -281,6 +281,23 @@ expect_same() {
     [[ "$differing" == 0 ]] || fail "$4: the area $1 ($size) at ($2,$3) differs in $differing pixels"
 }
 
+# Passes a window of one colour over each area ("x y width height") in turn,
+# as another window passing over the program does, and waits each time until
+# the whole display is the kept area again (keep_area name 0 0 W H first).
+# Usage: cover_areas name timeout_ms area...
+cover_areas() {
+    local name="$1" timeout="$2" area
+    shift 2
+    whole_is_kept() {
+        [[ "$(compare -metric AE "$WORK/kept-$name.png" "$WORK/shot.png" null: 2>&1)" == 0 ]]
+    }
+    for area in "$@"; do
+        # shellcheck disable=SC2086 # the area is four numbers
+        "$LUMETRA_COVER" $area FF00FF || fail "the window over ($area) never showed"
+        poll_shots "$timeout" whole_is_kept || fail "$name: the display was not as it was once a window at ($area) had gone"
+    done
+}
+
 # Ends the program, the window manager and the X server, for a script that
 # runs several sessions one after the other.
 stop_session() {
